@@ -1,0 +1,105 @@
+// The runner of `make bench`: runs every registered benchmark and prints one
+// table of figure, baseline and ratio; exits 1 when a figure misses its limit.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "benchmark.h"
+
+namespace {
+
+std::vector<std::pair<const char*, BenchFunction>>& registry() {
+  static std::vector<std::pair<const char*, BenchFunction>> benchmarks;
+  return benchmarks;
+}
+
+Measurement run_and_wait(const std::vector<std::string>& argv, const std::string& cwd,
+                         const std::string& stdin_path, const std::string& stdout_path) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+    if (!stdin_path.empty()) ::dup2(::open(stdin_path.c_str(), O_RDONLY), 0);
+    if (!stdout_path.empty())
+      ::dup2(::open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+    std::vector<char*> args;
+    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ::wait4(pid, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  Measurement result;
+  result.seconds = std::chrono::duration<double>(end - start).count();
+  result.peak_kb = usage.ru_maxrss;
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace
+
+BenchRegistration::BenchRegistration(const char* name, BenchFunction function) {
+  registry().emplace_back(name, function);
+}
+
+Measurement measure_program(const std::vector<std::string>& argv, const std::string& cwd,
+                            const std::string& stdin_path, const std::string& stdout_path) {
+  return run_and_wait(argv, cwd, stdin_path, stdout_path);
+}
+
+Measurement measure_shell(const std::string& command, const std::string& cwd) {
+  return run_and_wait({"/bin/sh", "-c", command}, cwd, "", "");
+}
+
+void write_text_file(const std::string& path, const std::string& contents) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << contents;
+}
+
+int main(int argc, char** argv) {
+  BenchContext context;
+  context.build_dir = argc > 1 ? argv[1] : "build";
+  const char* tmp = std::getenv("TMPDIR");
+  std::string scratch = std::string(tmp && *tmp ? tmp : "/tmp") + "/zentorio-bench-XXXXXX";
+  if (::mkdtemp(scratch.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 2;
+  }
+  std::vector<Figure> figures;
+  for (const auto& [name, function] : registry()) {
+    std::fprintf(stderr, "running %s ...\n", name);
+    context.scratch_dir = scratch + "/" + name;
+    ::mkdir(context.scratch_dir.c_str(), 0755);
+    for (Figure& figure : function(context)) {
+      figures.push_back(std::move(figure));
+    }
+    std::system(("rm -rf '" + context.scratch_dir + "'").c_str());
+  }
+  ::rmdir(scratch.c_str());
+
+  bool all_met = true;
+  std::printf("%-46s %9s %9s %7s %7s %9s  %s\n", "figure", "ours s", "base s", "ratio", "limit",
+              "peak MB", "baseline");
+  for (const Figure& figure : figures) {
+    const double ratio = figure.base.seconds > 0 ? figure.ours.seconds / figure.base.seconds : 0;
+    const bool met = ratio <= figure.max_ratio && figure.ours.exit_code == 0 &&
+                     (figure.max_peak_kb == 0 || figure.ours.peak_kb < figure.max_peak_kb);
+    all_met = all_met && met;
+    std::printf("%-46s %9.3f %9.3f %6.2fx %6.1fx %9.1f  %s%s\n", figure.name.c_str(),
+                figure.ours.seconds, figure.base.seconds, ratio, figure.max_ratio,
+                figure.ours.peak_kb / 1024.0, figure.baseline.c_str(), met ? "" : "  [MISSED]");
+  }
+  return all_met ? 0 : 1;
+}

@@ -1,0 +1,3 @@
+#include "creator/creator.h"
+
+void run_creator(Console&, FileSystem&, ProgramVariables&) {}

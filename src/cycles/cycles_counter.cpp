@@ -1,0 +1,3 @@
+#include "cycles/cycles_counter.h"
+
+void run_cycles_counter(Console&, FileSystem&) {}

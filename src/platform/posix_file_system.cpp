@@ -1,0 +1,146 @@
+#include "platform/posix_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+
+#include "platform/name_pattern.h"
+#include "platform/program_exit.h"
+
+namespace {
+
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(int fd) : fd_(fd) {}
+  ~FileSource() override { ::close(fd_); }
+
+  std::size_t read_some(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) {
+        return static_cast<std::size_t>(got);
+      }
+      if (errno != EINTR) {
+        throw RunTimeError{READ_ERROR, "read_line"};
+      }
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+class FileSink : public ByteSink {
+ public:
+  explicit FileSink(int fd) : fd_(fd) {}
+  ~FileSink() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+
+  void write_all(const char* bytes, std::size_t size) override {
+    while (size > 0) {
+      const ssize_t put = ::write(fd_, bytes, size);
+      if (put < 0 && errno == EINTR) {
+        continue;
+      }
+      if (put <= 0) {
+        throw RunTimeError{WRITE_ERROR, "write_line"};
+      }
+      bytes += put;
+      size -= static_cast<std::size_t>(put);
+    }
+  }
+
+  void close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
+      throw RunTimeError{WRITE_ERROR, "close_file"};
+    }
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens `path` for reading; -1 when it is missing, unreadable or a directory.
+int open_readable_file(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+std::unique_ptr<ByteSource> PosixFileSystem::open_for_reading(const std::string& path) {
+  const int fd = open_readable_file(path);
+  if (fd < 0) {
+    return nullptr;
+  }
+  return std::make_unique<FileSource>(fd);
+}
+
+std::unique_ptr<ByteSink> PosixFileSystem::open_for_writing(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    return nullptr;
+  }
+  return std::make_unique<FileSink>(fd);
+}
+
+std::vector<std::string> PosixFileSystem::find_entries(const std::string& pattern,
+                                                       SearchKind kind) {
+  const SplitPattern split = split_pattern(pattern);
+  const std::string directory = split.directory.empty() ? "." : split.directory;
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(directory.c_str());
+  if (dir == nullptr) {
+    return names;
+  }
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (!matches_name_pattern(split.name, name)) {
+      continue;
+    }
+    if (kind == SearchKind::ordinary_files) {
+      struct stat info {};
+      if (name[0] == '.' || ::stat((split.directory + name).c_str(), &info) != 0 ||
+          !S_ISREG(info.st_mode)) {
+        continue;
+      }
+    }
+    names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::optional<TimeOfDay> PosixFileSystem::modification_time(const std::string& path) {
+  const int fd = open_readable_file(path);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  struct stat info {};
+  const bool known = ::fstat(fd, &info) == 0;
+  ::close(fd);
+  std::tm local{};
+  if (!known || ::localtime_r(&info.st_mtime, &local) == nullptr) {
+    return std::nullopt;
+  }
+  return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
+}

@@ -1,0 +1,13 @@
+// The disk of a POSIX system behind the FileSystem interface.
+#pragma once
+
+#include "platform/file_system.h"
+
+/// FileSystem over the real disk, relative names taken from the current directory.
+class PosixFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override;
+  std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
+  std::vector<std::string> find_entries(const std::string& pattern, SearchKind kind) override;
+  std::optional<TimeOfDay> modification_time(const std::string& path) override;
+};

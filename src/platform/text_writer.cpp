@@ -1,0 +1,50 @@
+#include "platform/text_writer.h"
+
+namespace {
+constexpr std::size_t FLUSH_SIZE = 64 * 1024;
+}
+
+TextWriter::TextWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {
+  buffer_.reserve(FLUSH_SIZE + 512);
+}
+
+TextWriter::~TextWriter() {
+  if (closed_) {
+    return;
+  }
+  try {
+    close();
+  } catch (...) {
+    // The program is already ending through another error; this one adds nothing.
+  }
+}
+
+void TextWriter::write(std::string_view text) {
+  buffer_.append(text);
+  if (buffer_.size() >= FLUSH_SIZE) {
+    flush_buffer();
+  }
+}
+
+void TextWriter::write_line(std::string_view text) {
+  buffer_.append(text);
+  buffer_.append("\r\n");
+  if (buffer_.size() >= FLUSH_SIZE) {
+    flush_buffer();
+  }
+}
+
+void TextWriter::flush_buffer() {
+  if (!buffer_.empty()) {
+    std::string pending;
+    pending.swap(buffer_);
+    buffer_.reserve(FLUSH_SIZE + 512);
+    sink_->write_all(pending.data(), pending.size());
+  }
+}
+
+void TextWriter::close() {
+  closed_ = true;
+  flush_buffer();
+  sink_->close();
+}

@@ -1,0 +1,34 @@
+// Writing text files: every line ends with CR LF, and nothing else is added
+// (no byte-order mark, no Ctrl-Z).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/byte_stream.h"
+
+/// Writes one text file line by line, buffered.
+class TextWriter {
+ public:
+  explicit TextWriter(std::unique_ptr<ByteSink> sink);
+  /// Closes quietly if close() was not called (the program is ending anyway).
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  /// Writes `text` with no line end.
+  void write(std::string_view text);
+  /// Writes `text` followed by CR LF.
+  void write_line(std::string_view text = {});
+  /// Writes out what is buffered and closes the file; a failure throws
+  /// RunTimeError 101.
+  void close();
+
+ private:
+  void flush_buffer();
+
+  std::unique_ptr<ByteSink> sink_;
+  std::string buffer_;
+  bool closed_ = false;
+};

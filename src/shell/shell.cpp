@@ -1,0 +1,109 @@
+#include "shell/shell.h"
+
+#include <string>
+
+#include "creator/creator.h"
+#include "cycles/cycles_counter.h"
+#include "parser/parser.h"
+#include "shell/program_variables.h"
+#include "shell/version.h"
+
+namespace {
+
+void write_banner(Console& console) {
+  console.write_line();
+  console.write_line(std::string("Zentorio ver.") + ZENTORIO_VERSION);
+  console.write_line("Utility per i tornei di Crobots: file batch, classifiche e cicli.");
+  console.write_line("Scritto dagli sviluppatori di Zentorio.");
+  console.write_line("Questo programma e' fornito cosi' com'e', SENZA ALCUNA GARANZIA.");
+  console.write_line("Software libero, distribuito con licenza MIT.");
+}
+
+void run_unattended(Console& console, FileSystem& disk, ProgramVariables& program) {
+  console.write_line();
+  console.write_line("Batch mode on...");
+  console.write_line();
+  run_parser(console, disk, program);
+  program.batch_file.reset();
+  console.write_line("Bye bye ...");
+}
+
+void run_main_menu(Console& console, FileSystem& disk, ProgramVariables& program) {
+  program.speed_figure = 0;
+  for (;;) {
+    console.write_line();
+    console.write_line("Quale utility vuoi utilizzare ?");
+    console.write_line();
+    console.write_line("1) Crobots batch file Creator.");
+    console.write_line("2) Crobots LOG file Parser.");
+    console.write_line("3) Cycles Counter.");
+    console.write_line("0) Esci subito.");
+    console.write_line();
+    console.write("Inserisci la tua scelta -> ");
+    const std::int32_t menu_choice = console.read_number_or_nothing().value_or(0);
+    switch (menu_choice) {
+      case 1:
+        run_creator(console, disk, program);
+        break;
+      case 2:
+        run_parser(console, disk, program);
+        break;
+      case 3:
+        run_cycles_counter(console, disk);
+        break;
+      case 0:
+        console.write_line();
+        console.write_line("Bye bye ...");
+        return;
+      default:
+        break;  // any other number shows the menu again
+    }
+  }
+}
+
+int run_until_stopped(Console& console, FileSystem& disk) {
+  try {
+    ProgramVariables program;
+    write_banner(console);
+    program.html_title = "nohtml";
+    if (auto ini = disk.open_for_reading("crobots.ini")) {
+      program.batch_mode = true;
+      program.batch_file = std::make_unique<TextReader>(std::move(ini));
+      run_unattended(console, disk, program);
+    } else {
+      run_main_menu(console, disk, program);
+    }
+    return 0;
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+}
+
+}  // namespace
+
+int run_zentorio(Console& console, FileSystem& disk) {
+  try {
+    const int code = run_until_stopped(console, disk);
+    console.flush();
+    return code;
+  } catch (const RunTimeError& error) {
+    console.report_run_time_error(error);
+    return error.number;
+  }
+}
+
+const char* usage_text() {
+  return "Uso: zentorio [--help | --version]\r\n"
+         "\r\n"
+         "Utility per i tornei di Crobots, a menu:\r\n"
+         "  1) creatore del file batch del torneo (\"start\"),\r\n"
+         "  2) parser del file LOG, con classifica su video, .txt, .csv e .html,\r\n"
+         "  3) contatore dei cicli per partita.\r\n"
+         "\r\n"
+         "Con il file crobots.ini nella directory corrente il parser viene eseguito\r\n"
+         "una volta senza domande (titolo HTML, file LOG e robots presi dal file).\r\n"
+         "Le risposte possono arrivare anche da uno script sullo standard input.\r\n"
+         "\r\n"
+         "  --help     mostra questo testo\r\n"
+         "  --version  mostra la versione\r\n";
+}

@@ -1,0 +1,2 @@
+// rapimet's entry point.
+int main() { return 0; }

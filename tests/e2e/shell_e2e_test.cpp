@@ -1,0 +1,95 @@
+// The shell of zentorio run as a user would: the menu, its rules, the
+// unattended switch, the command-line options and the endings.
+#include <gtest/gtest.h>
+
+#include "process.h"
+#include "temp_dir.h"
+#include "transcripts.h"
+
+namespace {
+
+ProcessResult zentorio(const TempDir& dir, const std::string& input) {
+  ProcessOptions options;
+  options.input = input;
+  options.cwd = dir.path();
+  return run_process(binary_path("zentorio"), options);
+}
+
+TEST(ShellEndToEnd, MenuChoicesAndTheirRules) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string screen;  // after the banner and the first menu
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"zero ends", "0\r", MENU_EXIT, 0},
+      {"five shows the menu again", "5\r0\r", "5\r\n" + MENU + MENU_EXIT, 0},
+      {"a negative number too", "-3\r0\r", "-3\r\n" + MENU + MENU_EXIT, 0},
+      {"a word counts as zero", "abc\r", "abc\r\n\r\nBye bye ...\r\n", 0},
+      {"what follows the number is ignored", "0 xyz\r", "0 xyz\r\n\r\nBye bye ...\r\n", 0},
+      {"Enter alone keeps waiting", "\r\r0\r", "\r\n\r\n" + MENU_EXIT, 0},
+      {"LF line ends work too", "5\n0\n", "5\r\n" + MENU + MENU_EXIT, 0},
+      {"end of input", "", "\r\nRuntime error 100 at read_number_answer.\r\n", 100},
+      {"end of input after a choice", "5\r",
+       "5\r\n" + MENU + "\r\nRuntime error 100 at read_number_answer.\r\n", 100},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const ProcessResult result = zentorio(dir, c.input);
+    EXPECT_EQ(result.out, BANNER + MENU + c.screen) << c.name;
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
+    EXPECT_EQ(result.err, "") << c.name;
+  }
+}
+
+TEST(ShellEndToEnd, AnyCrobotsIniSwitchesToTheUnattendedRun) {
+  TempDir dir;
+  write_file(dir / "crobots.ini", "");
+  const ProcessResult result = zentorio(dir, "0\r");
+  EXPECT_EQ(result.out.substr(0, BANNER.size() + BATCH_MODE_ON.size()), BANNER + BATCH_MODE_ON);
+  EXPECT_EQ(result.out.find("Quale utility"), std::string::npos);
+}
+
+TEST(ShellEndToEnd, ADirectoryNamedCrobotsIniIsNoBatchFile) {
+  TempDir dir;
+  write_file(dir / "placeholder", "");
+  ASSERT_EQ(std::system(("mkdir '" + (dir / "crobots.ini") + "'").c_str()), 0);
+  const ProcessResult result = zentorio(dir, "0\r");
+  EXPECT_EQ(result.out, BANNER + MENU + MENU_EXIT);
+  EXPECT_EQ(result.exit_code, 0);
+}
+
+TEST(ShellEndToEnd, HelpAndVersion) {
+  TempDir dir;
+  ProcessOptions options;
+  options.cwd = dir.path();
+  options.args = {"--version"};
+  const ProcessResult version = run_process(binary_path("zentorio"), options);
+  EXPECT_EQ(version.out, "Zentorio 2.04c\r\n");
+  EXPECT_EQ(version.exit_code, 0);
+  options.args = {"--help"};
+  const ProcessResult help = run_process(binary_path("zentorio"), options);
+  EXPECT_EQ(help.out.rfind("Uso: zentorio", 0), 0u);
+  EXPECT_NE(help.out.find("crobots.ini"), std::string::npos);
+  EXPECT_EQ(help.exit_code, 0);
+}
+
+TEST(ShellEndToEnd, AFailedScreenIsRunTimeError101OnStandardError) {
+  TempDir dir;
+  for (const bool closed : {false, true}) {
+    ProcessOptions options;
+    options.cwd = dir.path();
+    options.input = "5\r5\r0\r";
+    if (closed) {
+      options.close_stdout = true;
+    } else {
+      options.stdout_path = "/dev/full";
+    }
+    const ProcessResult result = run_process(binary_path("zentorio"), options);
+    EXPECT_EQ(result.exit_code, 101) << closed;
+    EXPECT_EQ(result.err, "Runtime error 101 at write_console.\r\n") << closed;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+// A small program for the pseudo-terminal tests: reads one key and one line
+// through the console, the way every dialogue of zentorio does, and reports them.
+#include <cstdio>
+
+#include "platform/terminal.h"
+#include "shell/console.h"
+
+int main() {
+  TerminalSession terminal;
+  StandardInput keyboard;
+  StandardOutput screen;
+  Console console(keyboard, screen);
+  try {
+    console.write("key? ");
+    const char key = console.read_key_answer();
+    char code[16];
+    std::snprintf(code, sizeof code, "%d", static_cast<unsigned char>(key));
+    console.write_line(std::string("[key ") + code + "]");
+    console.write("line? ");
+    const std::string line = console.read_text_answer(79);
+    console.write_line("[line " + line + "]");
+    console.flush();
+  } catch (const RunTimeError& error) {
+    console.report_run_time_error(error);
+    return error.number;
+  }
+  return 0;
+}

@@ -1,0 +1,83 @@
+// The console on a real pseudo-terminal: raw keys, the program's own echo, and
+// the terminal given back as it was on every ending.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include "process.h"
+#include "pty_session.h"
+#include "temp_dir.h"
+
+namespace {
+
+TEST(TerminalPty, AKeyIsTakenWithoutEnterAndNotEchoed) {
+  PtySession probe(binary_path("console_probe"), {}, "");
+  const termios before = probe.attributes();
+  probe.wait_for("key? ");
+  probe.type("q");  // no Enter
+  probe.wait_for("[key 81]");
+  EXPECT_NE(probe.output().find("key? [key 81]"), std::string::npos) << probe.output();
+  probe.type("\x1b[A");  // a cursor key in a line is ignored
+  probe.type("hello\x7fo\r");
+  probe.wait_for("[line hello]");
+  // The line is echoed once, by the program: the terminal's own echo is off.
+  EXPECT_NE(probe.output().find("line? hello\b \bo\r\n[line hello]"), std::string::npos)
+      << probe.output();
+  const int status = probe.wait_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(same_attributes(probe.attributes(), before));
+}
+
+TEST(TerminalPty, AFunctionKeyIsOneKey) {
+  PtySession probe(binary_path("console_probe"), {}, "");
+  probe.wait_for("key? ");
+  probe.type("\x1b[15~");
+  probe.wait_for("[key 0]");
+  probe.type("x\r");
+  probe.wait_for("[line x]");
+  EXPECT_NE(probe.output().find("[key 0]"), std::string::npos) << probe.output();
+  EXPECT_NE(probe.output().find("[line x]"), std::string::npos) << probe.output();
+}
+
+TEST(TerminalPty, TheMenuLineIsEchoedOnceAndTheTerminalRestored) {
+  TempDir dir;
+  PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+  const termios before = zentorio.attributes();
+  zentorio.wait_for("Inserisci la tua scelta -> ");
+  zentorio.type("0\r");
+  zentorio.wait_for("Bye bye ...");
+  EXPECT_NE(zentorio.output().find("scelta -> 0\r\n\r\nBye bye ..."), std::string::npos)
+      << zentorio.output();
+  const int status = zentorio.wait_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(same_attributes(zentorio.attributes(), before));
+}
+
+TEST(TerminalPty, EndingSignalsRestoreTheTerminal) {
+  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+    TempDir dir;
+    PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+    const termios before = zentorio.attributes();
+    zentorio.wait_for("Inserisci la tua scelta -> ");
+    zentorio.type("12");  // in the middle of a line
+    zentorio.wait_for("-> 12");
+    EXPECT_FALSE(same_attributes(zentorio.attributes(), before)) << "not in raw mode";
+    zentorio.send_signal(number);
+    const int status = zentorio.wait_exit();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number;
+    EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << number;
+  }
+}
+
+TEST(TerminalPty, CtrlCOnTheKeyboardInterruptsAndRestores) {
+  TempDir dir;
+  PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+  const termios before = zentorio.attributes();
+  zentorio.wait_for("Inserisci la tua scelta -> ");
+  zentorio.type("\x03");
+  const int status = zentorio.wait_exit();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+  EXPECT_TRUE(same_attributes(zentorio.attributes(), before));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// A console for in-process tests: the keyboard is a byte string, the screen a
+// string that reads back exactly what a person would have seen.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/console_streams.h"
+#include "shell/console.h"
+
+/// Keyboard input from a script; -1 once the script is used up.
+class ScriptedKeyboard : public KeyboardInput {
+ public:
+  explicit ScriptedKeyboard(std::string bytes, bool terminal = false)
+      : bytes_(std::move(bytes)), terminal_(terminal) {}
+  int read_byte() override {
+    return position_ < bytes_.size() ? static_cast<unsigned char>(bytes_[position_++]) : -1;
+  }
+  bool is_terminal() const override { return terminal_; }
+  // A terminal script has every byte "at once": it was all typed before.
+  bool byte_follows_at_once() override { return terminal_ && position_ < bytes_.size(); }
+  /// The bytes not read yet.
+  std::string_view rest() const { return std::string_view(bytes_).substr(position_); }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+  bool terminal_;
+};
+
+/// The screen as a string; can be made to fail like a full disk.
+class CapturedScreen : public ScreenOutput {
+ public:
+  bool write(std::string_view bytes) override {
+    if (failing) {
+      return false;
+    }
+    text.append(bytes);
+    return true;
+  }
+  bool is_terminal() const override { return terminal; }
+  void write_error(std::string_view bytes) override { errors.append(bytes); }
+
+  std::string text;    ///< everything written to the screen
+  std::string errors;  ///< everything written to standard error
+  bool failing = false;
+  bool terminal = false;
+};
+
+/// A Console over a script and a captured screen.
+struct ScriptedConsole {
+  explicit ScriptedConsole(std::string input, bool terminal = false)
+      : keyboard(std::move(input), terminal), console(keyboard, screen) {}
+  /// What the screen shows so far, everything buffered included.
+  const std::string& shown() {
+    console.flush();
+    return screen.text;
+  }
+
+  ScriptedKeyboard keyboard;
+  CapturedScreen screen;
+  Console console;
+};

@@ -1,0 +1,28 @@
+// A temporary directory for tests that touch the real disk, and small file helpers.
+#pragma once
+
+#include <string>
+
+/// A fresh directory under $TMPDIR (or /tmp), removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  /// The directory's path, without a trailing "/".
+  const std::string& path() const { return path_; }
+  /// `name` inside the directory.
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+/// Writes `contents` to `path`, replacing the file.
+void write_file(const std::string& path, const std::string& contents);
+/// The whole contents of `path`; empty when it cannot be read.
+std::string read_file(const std::string& path);
+/// Whether `path` exists.
+bool file_exists(const std::string& path);
