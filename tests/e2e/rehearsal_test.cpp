@@ -1,0 +1,259 @@
+// A whole tournament as an organiser plays it: the creator writes the batch files,
+// a stand-in for the simulator plays every line of them through the POSIX shell,
+// the log parser reads the logs unattended through crobots.ini, and the cycles
+// counter sums them. The stand-in's results follow a table of strengths that the
+// test writes, and every call records its arguments, so the expected standings and
+// cycles are worked out here from what the simulator was really asked to play.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "process.h"
+#include "temp_dir.h"
+#include "transcripts.h"
+
+namespace {
+
+const std::map<std::string, int> STRENGTHS = {
+    {"alpha.r", 2}, {"beta.r", 5}, {"delta.r", 3}, {"epsilon.r", 5}, {"gamma.r", 1}};
+
+/// One call of the simulator as recorded in arguments.log.
+struct SimulatorCall {
+  int matches = 0;
+  std::vector<std::string> robots;  // as given, directory included
+};
+
+std::vector<SimulatorCall> recorded_calls(const std::string& arguments_log) {
+  std::vector<SimulatorCall> calls;
+  std::istringstream lines(arguments_log);
+  std::string line;
+  while (std::getline(lines, line)) {
+    SimulatorCall call;
+    std::size_t at = 0;
+    while ((at = line.find('[', at)) != std::string::npos) {
+      const std::size_t end = line.find(']', at);
+      const std::string argument = line.substr(at + 1, end - at - 1);
+      at = end;
+      if (argument.rfind("-m", 0) == 0) {
+        call.matches = std::stoi(argument.substr(2));
+      } else if (argument.rfind("-l", 0) != 0) {
+        call.robots.push_back(argument);
+      }
+    }
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+std::string base_name(const std::string& robot) { return robot.substr(robot.rfind('/') + 1); }
+
+struct Tally {
+  std::uint32_t games = 0, wins = 0, ties = 0;
+};
+
+/// What the stand-in's rules make of the recorded calls, robot by robot.
+std::map<std::string, Tally> expected_tallies(const std::vector<SimulatorCall>& calls) {
+  std::map<std::string, Tally> tallies;
+  for (const SimulatorCall& call : calls) {
+    int best = 0;
+    for (const std::string& robot : call.robots) best = std::max(best, STRENGTHS.at(base_name(robot)));
+    const auto leaders = std::count_if(call.robots.begin(), call.robots.end(), [&](const std::string& r) {
+      return STRENGTHS.at(base_name(r)) == best;
+    });
+    for (const std::string& robot : call.robots) {
+      Tally& tally = tallies[base_name(robot)];
+      tally.games += call.matches;
+      if (STRENGTHS.at(base_name(robot)) == best) (leaders == 1 ? tally.wins : tally.ties) += call.matches;
+    }
+  }
+  return tallies;
+}
+
+/// The HTML rows of the standings: by points, equal points in roster order.
+std::string expected_html_rows(const std::vector<std::string>& roster,
+                               const std::map<std::string, Tally>& tallies) {
+  std::vector<std::string> order = roster;
+  auto points = [&](const std::string& name) {
+    const Tally& t = tallies.at(name);
+    return 3 * t.wins + t.ties;
+  };
+  std::stable_sort(order.begin(), order.end(),
+                   [&](const std::string& a, const std::string& b) { return points(a) > points(b); });
+  std::string rows;
+  int position = 0;
+  for (const std::string& name : order) {
+    const Tally& t = tallies.at(name);
+    char efficiency[32];
+    std::snprintf(efficiency, sizeof efficiency, "%.1f%%", 100.0 * points(name) / (3.0 * t.games));
+    *std::find(efficiency, efficiency + sizeof efficiency, '.') = ',';
+    rows += "<tr><td>" + std::to_string(++position) + "</td><td>" + name + "</td><td>" +
+            std::to_string(t.games) + "</td><td>" + std::to_string(t.wins) + "</td><td>" +
+            std::to_string(t.ties) + "</td><td>" + std::to_string(t.games - t.wins - t.ties) +
+            "</td><td>" + std::to_string(points(name)) + "</td><td>" + efficiency + "</td></tr>\r\n";
+  }
+  return rows;
+}
+
+/// Games and cycles of the calls: match k of a call lasts k * 1000 cycles.
+std::pair<std::uint64_t, std::uint64_t> expected_cycles(const std::vector<SimulatorCall>& calls) {
+  std::uint64_t games = 0, cycles = 0;
+  for (const SimulatorCall& call : calls) {
+    games += call.matches;
+    cycles += 1000ull * call.matches * (call.matches + 1) / 2;
+  }
+  return {games, cycles};
+}
+
+ProcessResult zentorio(const TempDir& dir, const std::string& input) {
+  ProcessOptions options;
+  options.input = input;
+  options.cwd = dir.path();
+  return run_process(binary_path("zentorio"), options);
+}
+
+/// Plays a batch file as the README tells: its CR removed, each line through sh,
+/// with the stand-in first on the PATH.
+ProcessResult play(const TempDir& dir, const std::string& batch_file) {
+  ProcessOptions options;
+  options.args = {"-c", "tr -d '\\r' < " + batch_file + " | sh"};
+  options.cwd = dir.path();
+  options.env = {{"PATH", std::string(ZENTORIO_STAND_IN_DIR) + ":" + std::getenv("PATH")}};
+  return run_process("/bin/sh", options);
+}
+
+std::string html_page_rows(const std::string& page) {
+  const std::string header = "<th>Punti</th><th>Efficienza</th>\r\n";
+  const std::string footer = "</table></center></body></html>\r\n";
+  const std::size_t begin = page.find(header);
+  if (begin == std::string::npos || page.size() < footer.size() ||
+      page.compare(page.size() - footer.size(), footer.size(), footer) != 0) {
+    return "(no page)";
+  }
+  return page.substr(begin + header.size(), page.size() - footer.size() - begin - header.size());
+}
+
+class Rehearsal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, strength] : STRENGTHS) {
+      write_file(dir / name, "/* a robot */\n");
+      strengths += name + "\t" + std::to_string(strength) + "\n";
+    }
+    write_file(dir / "strengths", strengths);
+    write_file(dir / "cr", "");
+    ASSERT_EQ(std::system(("mkdir '" + (dir / "sub") + "'").c_str()), 0);
+  }
+
+  TempDir dir;
+  std::string strengths;
+};
+
+TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
+  // The preset over the robots found here, then manual settings with typed names
+  // under a directory, hexadecimal repetitions and a batch file in sub/.
+  const std::string creator_input =
+      "1\r" "5000\r" "5\r" "S" "S" "A" "\r" "N" "S"
+      "1\r" "4\r" "N" "3\r" "$A\r" "5000\r" "N" "manual\r"
+      "M" "bots/alpha\r" "bots/beta\r" "bots/delta\r" "bots/gamma\r" "N" "S" "sub/\r"
+      "0\r";
+  const ProcessResult created = zentorio(dir, creator_input);
+  ASSERT_EQ(created.exit_code, 0) << created.out;
+  EXPECT_NE(created.out.find("Verranno generate 5 combinazioni per un totale di 1670 incontri."),
+            std::string::npos);
+  EXPECT_NE(created.out.find("Verranno generate 4 combinazioni per un totale di 40 incontri."),
+            std::string::npos);
+  EXPECT_EQ(created.out.find("Quanti Rapimet"), created.out.rfind("Quanti Rapimet"))
+      << "the speed figure is asked once a program run";
+
+  const std::string preset_batch = read_file(dir / "start");
+  const std::string manual_batch = read_file(dir / "sub/start");
+  const std::set<std::string> preset_lines = [&] {
+    std::set<std::string> lines;
+    std::istringstream in(preset_batch);
+    for (std::string line; std::getline(in, line);) lines.insert(line);
+    return lines;
+  }();
+  const std::set<std::string> combinations = {
+      "crobots -m334 -l200000 alpha.r beta.r delta.r epsilon.r <cr >>crobots.log\r",
+      "crobots -m334 -l200000 alpha.r beta.r delta.r gamma.r <cr >>crobots.log\r",
+      "crobots -m334 -l200000 alpha.r beta.r epsilon.r gamma.r <cr >>crobots.log\r",
+      "crobots -m334 -l200000 alpha.r delta.r epsilon.r gamma.r <cr >>crobots.log\r",
+      "crobots -m334 -l200000 beta.r delta.r epsilon.r gamma.r <cr >>crobots.log\r"};
+  EXPECT_EQ(preset_lines, combinations) << "every combination once, in some order";
+  EXPECT_EQ(manual_batch,
+            "crobots -m10 -l5000 bots/alpha.r bots/beta.r bots/delta.r <cr >>manual.log\r\n"
+            "crobots -m10 -l5000 bots/alpha.r bots/beta.r bots/gamma.r <cr >>manual.log\r\n"
+            "crobots -m10 -l5000 bots/alpha.r bots/delta.r bots/gamma.r <cr >>manual.log\r\n"
+            "crobots -m10 -l5000 bots/beta.r bots/delta.r bots/gamma.r <cr >>manual.log\r\n");
+
+  // Play both batch files; the stand-in records what it was asked to play.
+  ASSERT_EQ(play(dir, "start").exit_code, 0);
+  const std::vector<SimulatorCall> preset_calls = recorded_calls(read_file(dir / "arguments.log"));
+  ASSERT_EQ(preset_calls.size(), 5u);
+  ASSERT_EQ(play(dir, "sub/start").exit_code, 0);
+  std::vector<SimulatorCall> calls = recorded_calls(read_file(dir / "arguments.log"));
+  ASSERT_EQ(calls.size(), 9u);
+  const std::vector<SimulatorCall> manual_calls(calls.begin() + 5, calls.end());
+
+  // The parser, unattended, on each log in turn.
+  const std::vector<std::string> preset_roster = {"epsilon.r", "alpha.r", "beta.r", "delta.r",
+                                                  "gamma.r"};
+  write_file(dir / "crobots.ini", "Torneo di prova\r\ncrobots\r\nEPSILON\r\nalpha\r\nbeta\r\n"
+                                  "delta\r\ngamma\r\n");
+  ProcessResult parsed = zentorio(dir, "");
+  EXPECT_EQ(parsed.exit_code, 0) << parsed.out;
+  EXPECT_NE(parsed.out.find("Parsing file -> crobots.log...OK!\r\n"), std::string::npos);
+  EXPECT_EQ(parsed.out.substr(parsed.out.size() - 16), "\r\nBye bye ...\r\n");
+  const std::string preset_page = read_file(dir / "crobots.html");
+  EXPECT_NE(preset_page.find("<title>Torneo di prova</title>"), std::string::npos);
+  EXPECT_EQ(html_page_rows(preset_page),
+            expected_html_rows(preset_roster, expected_tallies(preset_calls)));
+  // beta.r and epsilon.r tie on points: they stay in the order of crobots.ini.
+  EXPECT_NE(preset_page.find("<tr><td>1</td><td>epsilon.r</td><td>1336</td><td>334</td>"
+                             "<td>1002</td><td>0</td><td>2004</td><td>50,0%</td></tr>"),
+            std::string::npos);
+
+  const std::vector<std::string> manual_roster = {"alpha.r", "beta.r", "delta.r", "gamma.r"};
+  write_file(dir / "crobots.ini", "Girone manuale\r\nmanual\r\nalpha\r\nbeta\r\ndelta\r\ngamma\r\n");
+  parsed = zentorio(dir, "");
+  EXPECT_EQ(parsed.exit_code, 0) << parsed.out;
+  EXPECT_EQ(html_page_rows(read_file(dir / "manual.html")),
+            expected_html_rows(manual_roster, expected_tallies(manual_calls)));
+  EXPECT_NE(read_file(dir / "manual.html").find("<td>beta.r</td><td>30</td><td>30</td>"),
+            std::string::npos)
+      << "a robot named with a directory in the log (/beta.r) is credited";
+
+  // The cycles counter over both logs, with running totals after the second.
+  ASSERT_EQ(std::remove((dir / "crobots.ini").c_str()), 0);
+  const ProcessResult counted = zentorio(dir, "3\rcrobots\rSmanual\rN0\r");
+  EXPECT_EQ(counted.exit_code, 0);
+  const auto [preset_games, preset_cycles] = expected_cycles(preset_calls);
+  const auto [manual_games, manual_cycles] = expected_cycles(manual_calls);
+  const auto [all_games, all_cycles] = expected_cycles(calls);
+  const std::string screen =
+      "3\r\n"
+      "\r\nInserisci il path e il file di LOG senza estensione -> crobots\r\n"
+      "Lettura crobots.log ...OK\r\n\r\n"
+      "Partite giocate         -> " + std::to_string(preset_games) + "\r\n"
+      "Media cicli per partita -> " + std::to_string(preset_cycles / preset_games) + "\r\n\r\n"
+      "\r\nAltro file [S]i/[n]o ? -> S\r\n"
+      "\r\nInserisci il path e il file di LOG senza estensione -> manual\r\n"
+      "Lettura manual.log ...OK\r\n\r\n"
+      "Partite giocate         -> " + std::to_string(manual_games) + "\r\n"
+      "Media cicli per partita -> " + std::to_string(manual_cycles / manual_games) + "\r\n\r\n"
+      "Partite globali giocate         -> " + std::to_string(all_games) + "\r\n"
+      "Media globale cicli per partita -> " + std::to_string(all_cycles / all_games) + "\r\n"
+      "\r\nAltro file [S]i/[n]o ? -> N\r\n"
+      "\r\nOK!\r\n";
+  EXPECT_EQ(counted.out, BANNER + MENU + screen + MENU + MENU_EXIT);
+  EXPECT_EQ(all_games, 1710u);
+}
+
+}  // namespace
