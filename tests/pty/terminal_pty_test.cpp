@@ -69,6 +69,19 @@ TEST(TerminalPty, EndingSignalsRestoreTheTerminal) {
   }
 }
 
+TEST(TerminalPty, SigintDuringAKeyWaitRestoresTheTerminal) {
+  TempDir dir;
+  PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+  const termios before = zentorio.attributes();
+  zentorio.wait_for("Inserisci la tua scelta -> ");
+  zentorio.type("1\r5000\r5\r");  // the creator, up to its preset question
+  zentorio.wait_for("(S/n) -> ");
+  zentorio.send_signal(SIGINT);
+  const int status = zentorio.wait_exit();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << zentorio.output();
+  EXPECT_TRUE(same_attributes(zentorio.attributes(), before));
+}
+
 TEST(TerminalPty, CtrlCOnTheKeyboardInterruptsAndRestores) {
   TempDir dir;
   PtySession zentorio(binary_path("zentorio"), {}, dir.path());

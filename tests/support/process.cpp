@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +53,12 @@ ProcessResult run_process(const std::string& program, const ProcessOptions& opti
     }
     for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
       ::close(fd);
+    }
+    if (options.as_nobody && ::geteuid() == 0) {
+      const gid_t nobody_group = 65534;
+      if (::setgroups(0, nullptr) != 0 || ::setgid(nobody_group) != 0 || ::setuid(65534) != 0) {
+        ::_exit(126);
+      }
     }
     if (!options.cwd.empty() && ::chdir(options.cwd.c_str()) != 0) {
       ::_exit(127);

@@ -14,6 +14,8 @@ struct ProcessOptions {
   std::string cwd;                ///< working directory; empty: the test's own
   std::string stdout_path;        ///< when set, standard output goes to this file
   bool close_stdout = false;      ///< start with standard output closed
+  bool as_nobody = false;         ///< when started by root, run as user and group nobody,
+                                  ///< so that file permissions hold as for an organiser
   std::vector<std::pair<std::string, std::string>> env;  ///< added to the environment
 };
 
