@@ -57,16 +57,29 @@ std::string simulated_log(int games, int cycles) {
   return log;
 }
 
+// One choice of the counter typed at the menu: what is typed after the "3",
+// and what the counter shows between the menus.
+struct CounterRun {
+  std::string input;
+  std::string screen;
+};
+
+template <std::size_t N>
+void expect_counter_runs(const TempDir& dir, const CounterRun (&runs)[N]) {
+  for (const CounterRun& run : runs) {
+    const ProcessResult result = zentorio(dir, "3\r" + run.input + "0\r");
+    EXPECT_EQ(result.out, BANNER + MENU + "3\r\n" + run.screen + COUNTER_DONE + MENU + MENU_EXIT)
+        << run.input;
+    EXPECT_EQ(result.exit_code, 0) << run.input;
+  }
+}
+
 TEST(CyclesCounterEndToEnd, RecordedLogsOneByOneAndTogether) {
   TempDir dir;
   for (const char* name : {"pairs", "quads", "paths"}) {
     write_file(dir / (std::string(name) + ".log"), read_file(FIXTURE_LOGS + name + ".log"));
   }
-  struct Case {
-    std::string input;
-    std::string screen;
-  };
-  const Case cases[] = {
+  const CounterRun cases[] = {
       {"pairs\rN", reading("pairs") + file_figures("200", "46351") + other_file("N")},
       {"quads\rN", reading("quads") + file_figures("50", "50665") + other_file("N")},
       {"paths\rN", reading("paths") + file_figures("50", "44057") + other_file("N")},
@@ -76,12 +89,7 @@ TEST(CyclesCounterEndToEnd, RecordedLogsOneByOneAndTogether) {
            reading("paths") + file_figures("50", "44057") + running_totals("300", "46688") +
            other_file("N")},
   };
-  for (const Case& c : cases) {
-    const ProcessResult result = zentorio(dir, "3\r" + c.input + "0\r");
-    EXPECT_EQ(result.out, BANNER + MENU + "3\r\n" + c.screen + COUNTER_DONE + MENU + MENU_EXIT)
-        << c.input;
-    EXPECT_EQ(result.exit_code, 0) << c.input;
-  }
+  expect_counter_runs(dir, cases);
 }
 
 TEST(CyclesCounterEndToEnd, RunningTotalsAndFilesWithoutGames) {
@@ -90,11 +98,7 @@ TEST(CyclesCounterEndToEnd, RunningTotalsAndFilesWithoutGames) {
   write_file(dir / "thirty.log", simulated_log(30, 2500));
   write_file(dir / "empty.log", "");
   write_file(dir / "nogames.log", "  Survivors:\r\n  Cumulative score:\r\n");
-  struct Case {
-    std::string input;
-    std::string screen;
-  };
-  const Case cases[] = {
+  const CounterRun cases[] = {
       {"ten\rSthirty\rN", reading("ten") + file_figures("10", "1500") + other_file("S") +
                               reading("thirty") + file_figures("30", "2500") +
                               running_totals("40", "2250") + other_file("N")},
@@ -104,12 +108,7 @@ TEST(CyclesCounterEndToEnd, RunningTotalsAndFilesWithoutGames) {
            file_figures("0", "0") + running_totals("0", "0") + other_file("S") + reading("ten") +
            file_figures("10", "1500") + running_totals("10", "1500") + other_file("N")},
   };
-  for (const Case& c : cases) {
-    const ProcessResult result = zentorio(dir, "3\r" + c.input + "0\r");
-    EXPECT_EQ(result.out, BANNER + MENU + "3\r\n" + c.screen + COUNTER_DONE + MENU + MENU_EXIT)
-        << c.input;
-    EXPECT_EQ(result.exit_code, 0) << c.input;
-  }
+  expect_counter_runs(dir, cases);
 }
 
 TEST(CyclesCounterEndToEnd, EachChoiceOfTheMenuStartsFromZeroTotals) {
