@@ -1,8 +1,10 @@
-// The cycles counter, menu choice 3.
+// The cycles counter, menu choice 3: games and average cycles per game of one
+// log file after another, with running totals from the second file on.
 #pragma once
 
 #include "platform/file_system.h"
 #include "shell/console.h"
 
-/// Counts games and average cycles of one log file after another.
+/// Runs the counter until the user wants no other file; a log that cannot be
+/// opened ends the program with exit code 1.
 void run_cycles_counter(Console& console, FileSystem& disk);
