@@ -4,7 +4,6 @@
 
 #include "creator/batch_line.h"
 #include "creator/combinations.h"
-#include "creator/shuffle.h"
 #include "platform/text_writer.h"
 #include "shell/program_stop.h"
 
@@ -17,10 +16,10 @@ bool is_shuffled_order(const CreatorSession& session) {
 // One line per combination into `output` (the batch file or the console): in
 // random order from the table, or straight from the loops with no table.
 template <typename Output>
-void write_batch_lines(const CreatorSession& session, Output& output) {
+void write_batch_lines(const CreatorSession& session, SeedSource seed, Output& output) {
   BatchLineBuilder lines(session);
   if (is_shuffled_order(session)) {
-    ShuffledDraw draw(session.combination_table, clock_seed());
+    ShuffledDraw draw(session.combination_table, seed());
     while (!draw.done()) {
       output.write_line(lines.line(draw.next()));
     }
@@ -49,7 +48,8 @@ void count_combinations(CreatorSession& session) {
   }
 }
 
-void write_schedule(Console& console, FileSystem& disk, CreatorSession& session) {
+void write_schedule(Console& console, FileSystem& disk, CreatorSession& session,
+                    SeedSource seed) {
   console.write_line();
   console.write("Vuoi salvare i dati su file \"start\"  (s/N) ? ");
   bool to_file = read_yes_no_answer(console, Default::no);
@@ -85,11 +85,11 @@ void write_schedule(Console& console, FileSystem& disk, CreatorSession& session)
   console.write("Attendi ... ");
   if (schedule_output) {
     console.flush();  // the user sees that the writing has begun
-    write_batch_lines(session, *schedule_output);
+    write_batch_lines(session, seed, *schedule_output);
     schedule_output->close();
   } else {
     console.clear_screen();
-    write_batch_lines(session, console);
+    write_batch_lines(session, seed, console);
   }
   console.write_line("OK!");
 }

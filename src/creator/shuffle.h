@@ -27,3 +27,6 @@ class ShuffledDraw {
 
 /// A seed from the clock, so that two runs give two orders.
 std::uint64_t clock_seed();
+
+/// Where the seed of a random order comes from.
+using SeedSource = std::uint64_t (*)();
