@@ -48,6 +48,9 @@ std::int64_t match_time_constant(std::int32_t cycles) {
   return 100 * static_cast<std::int64_t>(std::nearbyint(1000.0 * (log10_of(cycles) - 4.30103)));
 }
 
+// With at most 3921225 combinations and six typed characters for the
+// repetitions and the cycle limit, matches times the match time stays far
+// inside 64 bits.
 std::int64_t estimated_seconds(const EstimateInputs& inputs) {
   const std::int64_t matches = inputs.combination_count * inputs.repetitions;
   return start_up_charge(inputs.speed_figure) * inputs.combination_count +
