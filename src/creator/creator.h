@@ -1,4 +1,5 @@
-// The tournament batch-file creator, menu choice 1.
+// The tournament batch-file creator, menu choice 1: the settings dialogue, then
+// the robot list, the totals, the estimate and the batch file.
 #pragma once
 
 #include "platform/file_system.h"
@@ -6,4 +7,5 @@
 #include "shell/program_variables.h"
 
 /// Runs the creator's dialogue once and writes the batch file or the listing.
+/// Asks for the speed figure only while the program has none.
 void run_creator(Console& console, FileSystem& disk, ProgramVariables& program);

@@ -1,0 +1,38 @@
+// The lines of the tournament batch file: "crobots -m" repetitions " -l" cycles,
+// the robots' names, " <cr >>" and the log base with ".log". A robot name that
+// the POSIX shell would read as more than a plain word is written in single
+// quotes, so a file found in a directory cannot run commands.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "creator/creator_session.h"
+
+/// Builds the lines of one tournament cheaply: the fixed start and end of the
+/// line and every robot's word are prepared once, so a line is a few appends.
+class BatchLineBuilder {
+ public:
+  explicit BatchLineBuilder(const CreatorSession& session);
+
+  /// The line of the combination `robots`, cut to 255 characters; valid until
+  /// the next call.
+  std::string_view line(const Combination& robots);
+
+ private:
+  /// A blank and one robot's name as it goes into the line.
+  struct RobotWord {
+    std::string text;
+    bool quoted = false;
+  };
+
+  std::string head_;
+  std::string tail_;
+  std::vector<RobotWord> words_;
+  int robots_per_match_;
+  std::string line_;
+};
+
+/// The batch line of the combination `robots` of `session`.
+std::string format_batch_line(const CreatorSession& session, const Combination& robots);

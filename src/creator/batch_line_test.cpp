@@ -1,0 +1,93 @@
+#include "creator/batch_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+CreatorSession session_with(std::vector<std::string> names, int robots_per_match,
+                            std::string repetitions = "100", std::string cycles = "200000",
+                            std::string base = "crobots") {
+  CreatorSession session;
+  session.robot_count = static_cast<int>(names.size());
+  session.robots_per_match = robots_per_match;
+  session.repetitions_text = std::move(repetitions);
+  session.cycles_text = std::move(cycles);
+  session.redirect_base = std::move(base);
+  session.robot_names = std::move(names);
+  return session;
+}
+
+TEST(BatchLine, FieldsInOrderWithNothingBetween) {
+  EXPECT_EQ(format_batch_line(session_with({"alpha.r", "beta.r"}, 2), {1, 2}),
+            "crobots -m100 -l200000 alpha.r beta.r <cr >>crobots.log");
+
+  const std::vector<std::string> names = {"a.r", "b.r", "c.r", "d.r"};
+  EXPECT_EQ(format_batch_line(session_with(names, 4, "0100", "5", "logs/t1"), {1, 2, 3, 4}),
+            "crobots -m0100 -l5 a.r b.r c.r d.r <cr >>logs/t1.log");
+  EXPECT_EQ(format_batch_line(session_with(names, 3, "0100", "5", "logs/t1"), {2, 3, 4, 0}),
+            "crobots -m0100 -l5 b.r c.r d.r <cr >>logs/t1.log");
+  EXPECT_EQ(format_batch_line(session_with(names, 3, "0100", "5", ""), {1, 2, 4, 0}),
+            "crobots -m0100 -l5 a.r b.r d.r <cr >>.log");
+}
+
+TEST(BatchLine, NamesTheShellWouldReadOtherwiseAreSingleQuoted) {
+  const struct {
+    const char* name;
+    const char* word;
+  } cases[] = {
+      {"spot.r", "spot.r"},
+      {"Robots/Killer_2-b+c:d,e@f%g.r", "Robots/Killer_2-b+c:d,e@f%g.r"},
+      {".r", ".r"},
+      {"a b.r", "'a b.r'"},
+      {"x;rm -rf ~.r", "'x;rm -rf ~.r'"},
+      {"$(reboot).r", "'$(reboot).r'"},
+      {"`id`.r", "'`id`.r'"},
+      {"it's.r", "'it'\\''s.r'"},
+      {"a\tb.r", "'a\tb.r'"},
+      {"*.r", "'*.r'"},
+      {"x>y.r", "'x>y.r'"},
+      {"\xc3\xa8.r", "'\xc3\xa8.r'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_batch_line(session_with({"a.r", c.name}, 2), {1, 2}),
+              std::string("crobots -m100 -l200000 a.r ") + c.word + " <cr >>crobots.log")
+        << c.name;
+  }
+}
+
+TEST(BatchLine, CutTo255Characters) {
+  const std::string longest(79, 'n');
+  const CreatorSession session = session_with({longest, longest, longest, longest}, 4);
+  const std::string full = "crobots -m100 -l200000 " + longest + " " + longest + " " + longest +
+                           " " + longest + " <cr >>crobots.log";
+  EXPECT_EQ(format_batch_line(session, {1, 2, 3, 4}), full.substr(0, 255));
+}
+
+TEST(BatchLine, ACutNeverLeavesAQuoteOpen) {
+  const std::string plain(79, 'n');
+  const std::string odd = std::string(70, 'q') + " x.r";
+  const CreatorSession session = session_with({plain, plain, odd, plain}, 4);
+  // 22 + 80 + 80 characters come before the quoted name, which would end past 255.
+  const std::string line = format_batch_line(session, {1, 2, 3, 4});
+  EXPECT_EQ(line, "crobots -m100 -l200000 " + plain + " " + plain);
+  EXPECT_EQ(line.find('\''), std::string::npos);
+
+  // A quoted name that fits whole stays, and the cut falls after it.
+  const std::string short_odd = "a b.r";
+  const CreatorSession fitting = session_with({plain, plain, short_odd, plain}, 4);
+  const std::string cut = format_batch_line(fitting, {1, 2, 3, 4});
+  EXPECT_EQ(cut.size(), 255u);
+  EXPECT_NE(cut.find(" 'a b.r' "), std::string::npos);
+}
+
+TEST(BatchLineBuilder, GivesTheSameLinesAsFormatBatchLine) {
+  const CreatorSession session = session_with({"a.r", "b c.r", "d.r"}, 2);
+  BatchLineBuilder lines(session);
+  for (const Combination robots : {Combination{1, 2}, Combination{1, 3}, Combination{2, 3}}) {
+    EXPECT_EQ(std::string(lines.line(robots)), format_batch_line(session, robots));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include "creator/tournament_settings.h"
+
+#include "shell/format.h"
+#include "shell/typed_number.h"
+
+std::int32_t preset_repetitions(int robot_count) {
+  // With four robots a match, every pair meets in (n - 2)(n - 3) / 2 combinations.
+  const std::int32_t meetings = (robot_count - 3) * (robot_count - 2);
+  return (2000 + meetings - 1) / meetings;
+}
+
+std::optional<TypedSetting> typed_setting(std::string_view typed) {
+  const std::optional<std::int32_t> number = text_to_number(typed);
+  if (!number || *number < 1) {
+    return std::nullopt;
+  }
+  const bool hexadecimal = typed.find('$') != std::string_view::npos;
+  return TypedSetting{*number, hexadecimal ? format_whole(*number) : std::string(typed)};
+}
