@@ -210,7 +210,7 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
   ProcessResult parsed = zentorio(dir, "");
   EXPECT_EQ(parsed.exit_code, 0) << parsed.out;
   EXPECT_NE(parsed.out.find("Parsing file -> crobots.log...OK!\r\n"), std::string::npos);
-  EXPECT_EQ(parsed.out.substr(parsed.out.size() - 16), "\r\nBye bye ...\r\n");
+  EXPECT_EQ(parsed.out.substr(parsed.out.size() - 15), "\r\nBye bye ...\r\n");
   const std::string preset_page = read_file(dir / "crobots.html");
   EXPECT_NE(preset_page.find("<title>Torneo di prova</title>"), std::string::npos);
   EXPECT_EQ(html_page_rows(preset_page),
