@@ -110,7 +110,7 @@ TEST(FailureSweep, LogNamesThatCannotBeReadEndWithTheOpenErrorAndExit1) {
   for (const std::string name : {"folder", "locked", "missing"}) {
     const ProcessResult parser = zentorio(dir, "2\rM1\rsniper\r" + name + "\r", as_organiser);
     EXPECT_EQ(parser.exit_code, 1) << name;
-    EXPECT_TRUE(ends_with(parser.out, "-> " + name + "\r\nErrore nell'apertura del file " +
+    EXPECT_TRUE(ends_with(parser.out, "->  " + name + "\r\nErrore nell'apertura del file " +
                                           name + ".log\r\n"))
         << name << "\n" << parser.out;
 
