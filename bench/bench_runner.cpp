@@ -2,6 +2,7 @@
 // table of figure, baseline and ratio; exits 1 when a figure misses its limit.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -1,7 +1,8 @@
 // Finding roster names in log lines fast. A log holds millions of score lines
 // and a roster up to 100 names; a name can only be credited where it stands
-// after a boundary (line start, blank, '.', '/', ':', '\'), so the index walks
-// a trie of the names from those few places instead of trying every name.
+// after a boundary (line start, blank, '.', '/', ':', '\'), so the index looks
+// only there, and only where the first two bytes begin some name, and then
+// compares the few names that begin with those two bytes, a word at a time.
 #pragma once
 
 #include <array>
@@ -34,18 +35,36 @@ class NameIndex {
   std::span<const Hit> qualified(std::string_view line, std::size_t limit);
 
  private:
-  std::uint32_t step(std::uint32_t state, char c) const {
-    return next_[state * width_ + column_[static_cast<unsigned char>(c)]];
-  }
+  // A distinct name as two words and their masks, for names of up to 16 bytes.
+  struct Slot {
+    std::uint64_t word[2];
+    std::uint64_t mask[2];
+    std::uint32_t length;
+    std::uint32_t number;  // the distinct name
+  };
+  struct Met {
+    std::uint32_t name;    // the distinct name
+    std::uint32_t offset;  // the first boundary where it stands
+  };
 
-  std::array<std::uint16_t, 256> column_{};  // byte -> its trie column; 0 for bytes in no name
-  std::uint32_t width_ = 1;
-  std::vector<std::uint32_t> next_;      // state * width_ + column -> state; 0 for none
-  std::vector<std::uint32_t> terminal_;  // state -> the distinct name ending there, or NONE
-  std::vector<std::string> names_;       // distinct names
+  bool stands_at(const Slot& slot, std::size_t p, std::size_t size) const;
+  void note(std::uint32_t number, std::size_t p);
+
+  std::vector<std::string> names_;                     // distinct names
   std::vector<std::vector<std::uint32_t>> positions_;  // distinct name -> roster positions
+  std::vector<Slot> slots_;  // names of two bytes or more, sorted by their first two
+  std::vector<Slot> single_;  // names of one byte
+  // byte -> 1 when it is a boundary, plus 2 when some name begins with it.
+  std::array<std::uint8_t, 256> kind_{};
+  // One bit for every pair of bytes that begins a name of two bytes or more,
+  // so most false starts cost one look-up in a small table.
+  std::vector<std::uint64_t> pairs_ = std::vector<std::uint64_t>(65536 / 64, 0);
+  // pair -> where its names begin in slots_; they end where the next pair's begin.
+  std::vector<std::uint16_t> bucket_;
+  std::vector<std::uint32_t> bucket_start_;
+  std::string padded_;  // the line and 16 zero bytes, for the word compares
   std::vector<std::uint32_t> seen_;  // distinct name -> the stamp of the line it was met in
   std::uint32_t stamp_ = 0;
-  std::vector<std::uint32_t> met_;  // distinct names met at a boundary in this line
+  std::vector<Met> met_;
   std::vector<Hit> hits_;
 };
