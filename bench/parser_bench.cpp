@@ -17,9 +17,9 @@ constexpr long MAX_PEAK_KB = 8 * 1024;
 
 // A hundred distinct names of the usual shapes: stems with and without digits.
 std::vector<std::string> robot_names() {
-  const char* stems[] = {"sniper", "rook", "counter", "rabbit", "target", "killer", "tracker",
-                         "hunter", "spinner", "jaws",  "bishop", "kamikaze", "cylon",  "leader",
-                         "ninja",  "tiger",   "boom",  "fox",    "mirage",  "zeus"};
+  const char* stems[] = {"sniper", "rook",    "counter", "rabbit", "target",   "killer", "tracker",
+                         "hunter", "spinner", "jaws",    "bishop", "kamikaze", "cylon",  "leader",
+                         "ninja",  "tiger",   "boom",    "fox",    "mirage",   "zeus"};
   std::vector<std::string> names;
   for (int i = 0; i < ROBOTS; ++i) {
     const std::string stem = stems[i % 20];
@@ -39,9 +39,12 @@ std::string log_chunk(const std::vector<std::string>& names) {
     int wins_a = 0, wins_b = 0, ties = 0;
     for (int match = 1; match <= MATCHES_PER_RUN; ++match) {
       const int outcome = (run * 31 + match * 17) % 7;
-      if (outcome < 3) ++wins_a;
-      else if (outcome < 6) ++wins_b;
-      else ++ties;
+      if (outcome < 3)
+        ++wins_a;
+      else if (outcome < 6)
+        ++wins_b;
+      else
+        ++ties;
       std::snprintf(line, sizeof line, "Match %6d:  cycles = %d:\n  Survivors:\n", match,
                     30000 + (run * 13 + match * 101) % 170000);
       chunk += line;
@@ -77,7 +80,7 @@ Figure parse_figure(const BenchContext& context, const std::string& log_base, lo
   measure_side_by_side(
       figure, runs,
       [&] { return measure_program({zentorio}, context.scratch_dir, "/dev/null", screen); },
-      [&] { return measure_shell(figure.baseline + " >/dev/null", context.scratch_dir); });
+      [&] { return measure_shell(figure.baseline + " >count.txt", context.scratch_dir); });
   return figure;
 }
 

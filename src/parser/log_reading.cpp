@@ -24,6 +24,17 @@ bool read_figure(std::string_view line, std::size_t equals, std::uint32_t& figur
   return true;
 }
 
+// The first '=' at or after `from`; the figures stand a few bytes after the
+// name, so a plain loop beats a library search here.
+std::size_t next_equals(std::string_view line, std::size_t from) {
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == '=') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 void open_log(Console& console, FileSystem& disk, ParserState& state, ProgramVariables& program) {
@@ -72,12 +83,12 @@ void scan_score_line(NameIndex& index, std::string_view line, ParserState& state
   }
   for (const NameIndex::Hit& hit : index.qualified(line, 2)) {
     ++state.roster[hit.position].games;
-    const std::size_t wins_equals = line.find('=', hit.offset);
+    const std::size_t wins_equals = next_equals(line, hit.offset);
     if (wins_equals == std::string_view::npos) {
       continue;  // a cut line: the figures keep their values
     }
     read_figure(line, wins_equals, state.run_wins[hit.position]);
-    const std::size_t ties_equals = line.find('=', wins_equals + 1);
+    const std::size_t ties_equals = next_equals(line, wins_equals + 1);
     if (ties_equals != std::string_view::npos) {
       read_figure(line, ties_equals, state.run_ties[hit.position]);
     }

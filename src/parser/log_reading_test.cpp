@@ -119,13 +119,13 @@ TEST(MatchHeaderTest, OnlyANumberOneStartsARun) {
       {"Match 11:", false},
       {"Match 10:", false},
       {"Match 2:  cycles = 1:", false},
-      {"Match 1", false},           // no ':' after it
-      {"Match :", false},           // no digits before the ':'
-      {"Match 1 :", false},         // a blank between
-      {"match 1:", false},          // case matters
-      {"1: Match 2:", false},       // the ':' is looked for from "Match" on
-      {"Match x 1:", true},         // the digits right before the first ':'
-      {"xMatchy 001: wins=", true}, // "Match" anywhere in the line
+      {"Match 1", false},            // no ':' after it
+      {"Match :", false},            // no digits before the ':'
+      {"Match 1 :", false},          // a blank between
+      {"match 1:", false},           // case matters
+      {"1: Match 2:", false},        // the ':' is looked for from "Match" on
+      {"Match x 1:", true},          // the digits right before the first ':'
+      {"xMatchy 001: wins=", true},  // "Match" anywhere in the line
   };
   for (const Case& c : cases) {
     EXPECT_EQ(starts_a_run(c.line), c.starts) << c.line;
@@ -201,7 +201,8 @@ TEST(ParseLogTest, SumsTheLastFiguresOfEveryRun) {
            score("a.r", 1, 0, "b.r", 0, 0),
        {{1, 1, 0}, {1, 0, 0}, {0, 0, 0}}},
       {"a header line with a score credits too",
-       "Match 1: a.r: wins=2 ties=0\n", {{1, 2, 0}, {0, 0, 0}, {0, 0, 0}}},
+       "Match 1: a.r: wins=2 ties=0\n",
+       {{1, 2, 0}, {0, 0, 0}, {0, 0, 0}}},
       {"an empty log", "", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
       {"a Ctrl-Z ends the log",
        score("a.r", 1, 0, "b.r", 0, 0) + "\x1a" + score("a.r", 5, 0, "b.r", 0, 0),
@@ -229,8 +230,9 @@ TEST(ParseLogTest, LineEndsOfEveryKindGiveTheSameTallies) {
 
 TEST(ParseLogTest, LongScoreLinesKeepTheirLastFigures) {
   // Two robots with four-digit figures take well over 80 characters.
-  const std::string line = "   (1)  longname.r: wins=1000 ties=1000  \t   (2)   another.r: wins=1234 "
-                           "ties=5678  \n";
+  const std::string line =
+      "   (1)  longname.r: wins=1000 ties=1000  \t   (2)   another.r: wins=1234 "
+      "ties=5678  \n";
   ASSERT_GT(line.size(), 80u);
   EXPECT_EQ(totals(parse({"longname.r", "another.r"}, line).roster),
             (std::vector<Totals>{{1, 1000, 1000}, {1, 1234, 5678}}));

@@ -4,15 +4,17 @@
 #include <cstring>
 #include <map>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::uint8_t BOUNDARY = 1;
 constexpr std::uint8_t NAME_START = 2;
 constexpr std::size_t WORDS_BYTES = 16;
-
-unsigned pair_of(const char* bytes) {
-  return static_cast<unsigned char>(bytes[0]) << 8 | static_cast<unsigned char>(bytes[1]);
-}
+constexpr std::size_t PADDING = 32;
+constexpr std::size_t KEY_LENGTHS[] = {8, 4, 2, 1};
 
 std::uint64_t word_at(const char* bytes) {
   std::uint64_t word;
@@ -20,11 +22,26 @@ std::uint64_t word_at(const char* bytes) {
   return word;
 }
 
+unsigned hash16(std::uint64_t key) {
+  return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ULL) >> 48);
+}
+
+std::size_t key_bytes_for(std::size_t length) {
+  for (const std::size_t bytes : KEY_LENGTHS) {
+    if (length >= bytes) {
+      return bytes;
+    }
+  }
+  return 0;
+}
+
+std::uint64_t mask_of(std::size_t bytes) {
+  return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+}
+
 }  // namespace
 
-bool is_name_boundary(char c) {
-  return c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\';
-}
+bool is_name_boundary(char c) { return c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\'; }
 
 NameIndex::NameIndex(const std::vector<RobotTally>& roster) {
   std::map<std::string, std::uint32_t, std::less<>> numbers;
@@ -49,42 +66,123 @@ NameIndex::NameIndex(const std::vector<RobotTally>& roster) {
     const std::size_t compared = std::min(name.size(), WORDS_BYTES);
     std::memcpy(bytes, name.data(), compared);
     std::memset(ones, 0xff, compared);
-    const Slot slot{{word_at(bytes), word_at(bytes + 8)},
-                    {word_at(ones), word_at(ones + 8)},
-                    static_cast<std::uint32_t>(name.size()),
-                    number};
+    slots_.push_back({{word_at(bytes), word_at(bytes + 8)},
+                      {word_at(ones), word_at(ones + 8)},
+                      static_cast<std::uint32_t>(name.size()),
+                      number});
     kind_[static_cast<unsigned char>(name[0])] |= NAME_START;
-    if (name.size() == 1) {
-      single_.push_back(slot);
-      continue;
-    }
-    slots_.push_back(slot);
-    const unsigned pair = pair_of(name.data());
-    pairs_[pair >> 6] |= std::uint64_t{1} << (pair & 63);
   }
-  std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) {
-    return pair_of(names_[a.number].data()) < pair_of(names_[b.number].data());
-  });
-  bucket_.assign(65536, 0);
-  bucket_start_.push_back(0);
-  for (std::uint32_t s = 0; s < slots_.size(); ++s) {
-    const unsigned pair = pair_of(names_[slots_[s].number].data());
-    if (s + 1 == slots_.size() || pair_of(names_[slots_[s + 1].number].data()) != pair) {
-      bucket_[pair] = static_cast<std::uint16_t>(bucket_start_.size() - 1);
-      bucket_start_.push_back(s + 1);
-    }
-  }
+  build_levels();
+
   for (int c = 0; c < 256; ++c) {
+    if (kind_[c] & NAME_START) {
+      lowest_start_ = std::min(lowest_start_, static_cast<std::uint8_t>(c));
+      highest_start_ = std::max(highest_start_, static_cast<std::uint8_t>(c));
+    }
     if (is_name_boundary(static_cast<char>(c))) {
       kind_[c] |= BOUNDARY;
+      starts_with_boundary_ = starts_with_boundary_ || (kind_[c] & NAME_START) != 0;
     }
   }
 }
 
-void NameIndex::note(std::uint32_t number, std::size_t p) {
-  if (seen_[number] != stamp_) {
-    seen_[number] = stamp_;
-    met_.push_back({number, static_cast<std::uint32_t>(p)});
+void NameIndex::build_levels() {
+  const auto key_of = [](const Slot& slot) {
+    return slot.word[0] & mask_of(key_bytes_for(slot.length));
+  };
+  std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) {
+    const std::size_t a_bytes = key_bytes_for(a.length);
+    const std::size_t b_bytes = key_bytes_for(b.length);
+    return a_bytes != b_bytes ? a_bytes > b_bytes : key_of(a) < key_of(b);
+  });
+  std::size_t s = 0;
+  while (s < slots_.size()) {
+    Level level;
+    level.key_bytes = key_bytes_for(slots_[s].length);
+    level.key_mask = mask_of(level.key_bytes);
+    level.filter.assign(65536 / 64, 0);
+    std::size_t table = 4;
+    while (table < 2 * (slots_.size() - s)) {
+      table *= 2;
+    }
+    level.keys.assign(table, 0);
+    level.begin.assign(table, 0);
+    level.end.assign(table, 0);  // begin == end: an empty place
+    while (s < slots_.size() && key_bytes_for(slots_[s].length) == level.key_bytes) {
+      const std::uint64_t key = key_of(slots_[s]);
+      std::size_t last = s + 1;
+      while (last < slots_.size() && key_bytes_for(slots_[last].length) == level.key_bytes &&
+             key_of(slots_[last]) == key) {
+        ++last;
+      }
+      const unsigned hash = hash16(key);
+      level.filter[hash >> 6] |= std::uint64_t{1} << (hash & 63);
+      std::size_t place = hash & (table - 1);
+      while (level.begin[place] != level.end[place]) {
+        place = (place + 1) & (table - 1);
+      }
+      level.keys[place] = key;
+      level.begin[place] = static_cast<std::uint32_t>(s);
+      level.end[place] = static_cast<std::uint32_t>(last);
+      s = last;
+    }
+    levels_.push_back(std::move(level));
+  }
+}
+
+template <typename Visit>
+void NameIndex::for_each_start(std::size_t size, Visit visit) const {
+  // A boundary byte can begin a name only when some name begins with one.
+  const bool boundary_starts = starts_with_boundary_;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i dot = _mm_set1_epi8('.');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i colon = _mm_set1_epi8(':');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  // The bytes that begin names lie between the lowest and the highest of them.
+  const __m128i lowest = _mm_set1_epi8(static_cast<char>(lowest_start_));
+  const __m128i highest = _mm_set1_epi8(static_cast<char>(highest_start_));
+  std::uint32_t carry = 1;  // the line's start counts as a boundary
+  for (std::size_t chunk = 0; chunk < size; chunk += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded_.data() + chunk));
+    const __m128i any = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, dot)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, slash), _mm_cmpeq_epi8(bytes, colon)),
+                     _mm_cmpeq_epi8(bytes, backslash)));
+    const __m128i in_range =
+        _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, lowest), highest), bytes);
+    const auto boundaries = static_cast<std::uint32_t>(_mm_movemask_epi8(any));
+    std::uint32_t starts = ((boundaries << 1) | carry) & 0xffffu &
+                           static_cast<std::uint32_t>(_mm_movemask_epi8(in_range));
+    carry = boundaries >> 15;
+    if (!boundary_starts) {
+      starts &= ~boundaries;
+    }
+    if (size - chunk < 16) {
+      starts &= (1u << (size - chunk)) - 1;
+    }
+    while (starts != 0) {
+      visit(chunk + static_cast<std::size_t>(__builtin_ctz(starts)));
+      starts &= starts - 1;
+    }
+  }
+#else
+  bool after_boundary = true;  // the line's start counts as one
+  for (std::size_t p = 0; p < size; ++p) {
+    const bool boundary = (kind_[static_cast<unsigned char>(padded_[p])] & BOUNDARY) != 0;
+    if (after_boundary && (boundary_starts || !boundary)) {
+      visit(p);
+    }
+    after_boundary = boundary;
+  }
+#endif
+}
+
+void NameIndex::note(const Slot& slot, std::size_t p) {
+  if (seen_[slot.number] != stamp_) {
+    seen_[slot.number] = stamp_;
+    met_.push_back({&slot, static_cast<std::uint32_t>(p)});
   }
 }
 
@@ -102,6 +200,38 @@ bool NameIndex::stands_at(const Slot& slot, std::size_t p, std::size_t size) con
                      slot.length - WORDS_BYTES) == 0;
 }
 
+std::size_t NameIndex::first_occurrence(const Slot& slot, std::size_t found,
+                                        std::size_t size) const {
+  std::size_t q = 0;
+#if defined(__SSE2__)
+  // Where the name's first two bytes stand, sixteen places at a time; the
+  // padding after the line keeps the loads inside the buffer.
+  const __m128i first = _mm_set1_epi8(static_cast<char>(slot.word[0]));
+  const __m128i second = _mm_set1_epi8(static_cast<char>(slot.word[0] >> 8));
+  const bool one_byte = slot.length == 1;
+  for (; q + 16 <= found; q += 16) {
+    const char* at = padded_.data() + q;
+    __m128i hits = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), first);
+    if (!one_byte) {
+      hits = _mm_and_si128(
+          hits, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
+    }
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
+      const std::size_t p = q + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (stands_at(slot, p, size)) {
+        return p;
+      }
+    }
+  }
+#endif
+  for (; q < found; ++q) {
+    if (stands_at(slot, q, size)) {
+      return q;
+    }
+  }
+  return found;
+}
+
 std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std::size_t limit) {
   hits_.clear();
   met_.clear();
@@ -112,50 +242,61 @@ std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std:
     std::fill(seen_.begin(), seen_.end(), 0);
     stamp_ = 1;
   }
-  padded_.assign(line);
-  padded_.append(WORDS_BYTES, '\0');
+  const std::size_t size = line.size();
+  if (padded_.size() < size + PADDING) {
+    padded_.resize(size + PADDING);
+  }
+  if (size > 0) {
+    std::memcpy(padded_.data(), line.data(), size);
+  }
+  std::memset(padded_.data() + size, 0, PADDING);
 
   // Every name that stands somewhere after a boundary.
-  const std::size_t size = line.size();
-  std::uint8_t after_boundary = BOUNDARY;  // the line's start counts as one
-  for (std::size_t p = 0; p < size; ++p) {
-    const unsigned byte = static_cast<unsigned char>(line[p]);
-    const std::uint8_t kind = kind_[byte];
-    const bool candidate = (after_boundary & (kind >> 1)) != 0;
-    after_boundary = kind & BOUNDARY;
-    if (!candidate) {
-      continue;
+  for_each_start(size, [&](std::size_t p) {
+    if ((kind_[static_cast<unsigned char>(padded_[p])] & NAME_START) == 0) {
+      return;
     }
-    for (const Slot& slot : single_) {
-      if (static_cast<unsigned char>(slot.word[0]) == byte) {
-        note(slot.number, p);
+    const std::uint64_t word = word_at(padded_.data() + p);
+    for (const Level& level : levels_) {
+      if (level.key_bytes > size - p) {
+        continue;
+      }
+      const std::uint64_t key = word & level.key_mask;
+      const unsigned hash = hash16(key);
+      if ((level.filter[hash >> 6] >> (hash & 63) & 1) == 0) {
+        continue;
+      }
+      const std::size_t table = level.keys.size();
+      for (std::size_t place = hash & (table - 1); level.begin[place] != level.end[place];
+           place = (place + 1) & (table - 1)) {
+        if (level.keys[place] == key) {
+          for (std::uint32_t s = level.begin[place]; s < level.end[place]; ++s) {
+            if (stands_at(slots_[s], p, size)) {
+              note(slots_[s], p);
+            }
+          }
+          break;
+        }
       }
     }
-    const unsigned pair = pair_of(padded_.data() + p);
-    if (p + 1 == size || (pairs_[pair >> 6] >> (pair & 63) & 1) == 0) {
-      continue;
-    }
-    const std::uint16_t bucket = bucket_[pair];
-    for (std::uint32_t s = bucket_start_[bucket]; s < bucket_start_[bucket + 1]; ++s) {
-      if (stands_at(slots_[s], p, size)) {
-        note(slots_[s].number, p);
-      }
-    }
-  }
+  });
+
   // Only the first occurrence of a name counts: it may stand earlier, inside
   // another word (mykiller.r before killer.r).
-  for (const auto [number, offset] : met_) {
-    const std::string& name = names_[number];
-    const std::size_t earlier = line.substr(0, offset + name.size() - 1).find(name);
-    const std::size_t first = earlier == std::string_view::npos ? offset : earlier;
+  for (const auto [slot, offset] : met_) {
+    const std::size_t first = first_occurrence(*slot, offset, size);
     if (first == 0 || is_name_boundary(line[first - 1])) {
-      for (const std::uint32_t position : positions_[number]) {
+      for (const std::uint32_t position : positions_[slot->number]) {
         hits_.push_back({position, static_cast<std::uint32_t>(first)});
       }
     }
   }
-  std::sort(hits_.begin(), hits_.end(),
-            [](const Hit& a, const Hit& b) { return a.position < b.position; });
+  // Roster order; a line names two or three robots, so an insertion sort.
+  for (std::size_t i = 1; i < hits_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && hits_[j].position < hits_[j - 1].position; --j) {
+      std::swap(hits_[j], hits_[j - 1]);
+    }
+  }
   if (hits_.size() > limit) {
     hits_.resize(limit);
   }

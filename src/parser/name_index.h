@@ -1,8 +1,9 @@
 // Finding roster names in log lines fast. A log holds millions of score lines
 // and a roster up to 100 names; a name can only be credited where it stands
 // after a boundary (line start, blank, '.', '/', ':', '\'), so the index looks
-// only there, and only where the first two bytes begin some name, and then
-// compares the few names that begin with those two bytes, a word at a time.
+// only there. At such a place the first 8, 4, 2 or 1 bytes are looked up in a
+// small hash filter, one for each length of key, and only the names with that
+// key are compared, a word at a time.
 #pragma once
 
 #include <array>
@@ -35,35 +36,48 @@ class NameIndex {
   std::span<const Hit> qualified(std::string_view line, std::size_t limit);
 
  private:
-  // A distinct name as two words and their masks, for names of up to 16 bytes.
+  // A distinct name as two words and their masks (its first 16 bytes).
   struct Slot {
     std::uint64_t word[2];
     std::uint64_t mask[2];
     std::uint32_t length;
     std::uint32_t number;  // the distinct name
   };
+  // The names whose key is their first `key_bytes` bytes.
+  struct Level {
+    std::size_t key_bytes = 0;
+    std::uint64_t key_mask = 0;
+    std::vector<std::uint64_t> filter;  // one bit a 16-bit hash of a key
+    std::vector<std::uint64_t> keys;    // open addressing: a key ...
+    std::vector<std::uint32_t> begin;   // ... and its names in slots_
+    std::vector<std::uint32_t> end;
+  };
   struct Met {
-    std::uint32_t name;    // the distinct name
-    std::uint32_t offset;  // the first boundary where it stands
+    const Slot* slot;
+    std::uint32_t offset;  // the first boundary where the name stands
   };
 
+  void build_levels();
   bool stands_at(const Slot& slot, std::size_t p, std::size_t size) const;
-  void note(std::uint32_t number, std::size_t p);
+  void note(const Slot& slot, std::size_t p);
+  /// Where the name first stands in the padded line; it stands at `found`.
+  std::size_t first_occurrence(const Slot& slot, std::size_t found, std::size_t size) const;
+  /// Calls `visit` with every offset of the padded line that follows a
+  /// boundary (or is the line's start) and may begin a name.
+  template <typename Visit>
+  void for_each_start(std::size_t size, Visit visit) const;
 
   std::vector<std::string> names_;                     // distinct names
   std::vector<std::vector<std::uint32_t>> positions_;  // distinct name -> roster positions
-  std::vector<Slot> slots_;  // names of two bytes or more, sorted by their first two
-  std::vector<Slot> single_;  // names of one byte
+  std::vector<Slot> slots_;                            // by level, then by key
+  std::vector<Level> levels_;                          // longest key first
   // byte -> 1 when it is a boundary, plus 2 when some name begins with it.
   std::array<std::uint8_t, 256> kind_{};
-  // One bit for every pair of bytes that begins a name of two bytes or more,
-  // so most false starts cost one look-up in a small table.
-  std::vector<std::uint64_t> pairs_ = std::vector<std::uint64_t>(65536 / 64, 0);
-  // pair -> where its names begin in slots_; they end where the next pair's begin.
-  std::vector<std::uint16_t> bucket_;
-  std::vector<std::uint32_t> bucket_start_;
-  std::string padded_;  // the line and 16 zero bytes, for the word compares
-  std::vector<std::uint32_t> seen_;  // distinct name -> the stamp of the line it was met in
+  bool starts_with_boundary_ = false;  // some name begins with a boundary byte
+  std::uint8_t lowest_start_ = 255;    // the lowest byte that begins a name
+  std::uint8_t highest_start_ = 0;     // the highest byte that begins a name
+  std::vector<char> padded_;           // the line and zero bytes after it, for word loads
+  std::vector<std::uint32_t> seen_;    // distinct name -> the stamp of the line it was met in
   std::uint32_t stamp_ = 0;
   std::vector<Met> met_;
   std::vector<Hit> hits_;

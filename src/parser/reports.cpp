@@ -130,8 +130,8 @@ void save_html_file(Console& console, FileSystem& disk, ParserState& state,
   } else {
     state.html_description = BATCH_DESCRIPTION;
   }
-  for (const std::string& line : html_page(state.roster, program.html_title,
-                                           state.html_description)) {
+  for (const std::string& line :
+       html_page(state.roster, program.html_title, state.html_description)) {
     file->write_line(line);
   }
   file->close();
@@ -143,11 +143,10 @@ void save_html_file(Console& console, FileSystem& disk, ParserState& state,
 }  // namespace
 
 std::string standing_row(std::size_t position, const RobotTally& robot) {
-  return format_whole(static_cast<std::int64_t>(position), 3) + ") " +
-         format_text(robot.name, 10) + "   " + format_whole(robot.games, 7) + "   " +
-         format_whole(robot.wins, 6) + "   " + format_whole(robot.ties, 6) + "   " +
-         format_whole(robot.losses, 6) + "   " + format_whole(robot.points, 8) + "    " +
-         format_real(robot.efficiency, 4, 1);
+  return format_whole(static_cast<std::int64_t>(position), 3) + ") " + format_text(robot.name, 10) +
+         "   " + format_whole(robot.games, 7) + "   " + format_whole(robot.wins, 6) + "   " +
+         format_whole(robot.ties, 6) + "   " + format_whole(robot.losses, 6) + "   " +
+         format_whole(robot.points, 8) + "    " + format_real(robot.efficiency, 4, 1);
 }
 
 std::string efficiency_text(double efficiency) {
@@ -160,8 +159,8 @@ std::string efficiency_text(double efficiency) {
 }
 
 std::string csv_row(const RobotTally& robot) {
-  return robot.name + ";" + whole(robot.games) + ";" + whole(robot.wins) + ";" +
-         whole(robot.ties) + ";" + whole(robot.losses) + ";" + whole(robot.points) + ";" +
+  return robot.name + ";" + whole(robot.games) + ";" + whole(robot.wins) + ";" + whole(robot.ties) +
+         ";" + whole(robot.losses) + ";" + whole(robot.points) + ";" +
          efficiency_text(robot.efficiency);
 }
 
@@ -170,11 +169,20 @@ std::string escape_html(std::string_view text) {
   escaped.reserve(text.size());
   for (const char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;

@@ -30,9 +30,8 @@ TEST(BatchRosterTest, NameLinesBecomeLowerCaseFileNames) {
     const char* name;
   };
   const Case cases[] = {
-      {"killer", "killer.r"},       {"KILLER", "killer.r"},
-      {"Abcdefgh", "abcdefgh.r"},   {"abcdefghi", "abcdefghi."},
-      {"abcdefghij", "abcdefghij"}, {"abcdefghijklm", "abcdefghij"},
+      {"killer", "killer.r"},      {"KILLER", "killer.r"},       {"Abcdefgh", "abcdefgh.r"},
+      {"abcdefghi", "abcdefghi."}, {"abcdefghij", "abcdefghij"}, {"abcdefghijklm", "abcdefghij"},
       {"R\xc8x 1", "r\xc8x 1.r"},
   };
   for (const Case& c : cases) {

@@ -18,7 +18,6 @@ void compute_standings(std::vector<RobotTally>& roster) {
 }
 
 void sort_standings(std::vector<RobotTally>& roster) {
-  std::stable_sort(roster.begin(), roster.end(), [](const RobotTally& a, const RobotTally& b) {
-    return a.points > b.points;
-  });
+  std::stable_sort(roster.begin(), roster.end(),
+                   [](const RobotTally& a, const RobotTally& b) { return a.points > b.points; });
 }

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr std::size_t BUFFER_SIZE = 256 * 1024;
@@ -18,8 +22,25 @@ constexpr std::uint64_t has_byte(std::uint64_t word, std::uint64_t pattern) {
 }
 
 // The first CR, LF or Ctrl-Z in [p, end), or end. Logs run to hundreds of
-// megabytes, so eight bytes are tested at a time.
+// megabytes, so sixteen bytes are tested at a time where SSE2 is at hand,
+// eight elsewhere.
 const char* find_line_end(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i ctrl_z = _mm_set1_epi8(CTRL_Z);
+  while (end - p >= 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
+                     _mm_cmpeq_epi8(bytes, ctrl_z));
+    const int mask = _mm_movemask_epi8(hits);
+    if (mask != 0) {
+      return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    p += 16;
+  }
+#endif
   constexpr std::uint64_t ones = 0x0101010101010101ULL;
   while (end - p >= 8) {
     std::uint64_t word;

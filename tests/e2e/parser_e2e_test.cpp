@@ -1,11 +1,10 @@
 // The log parser run as a user or a script would: unattended with
 // "crobots.ini" on the real simulator logs, and interactively through menu
 // choice 2 with manual entry and directory searches, down to the files written.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstdio>
-
-#include <gtest/gtest.h>
 
 #include "process.h"
 #include "temp_dir.h"
@@ -103,8 +102,10 @@ TEST(ParserUnattended, EveryFixtureLogGivesItsTallies) {
     const std::vector<Standing>* standings;
     bool crlf;
   };
-  const Case cases[] = {{"pairs", &PAIRS, false}, {"quads", &QUADS, false},
-                        {"paths", &PATHS, false}, {"pairs", &PAIRS, true},
+  const Case cases[] = {{"pairs", &PAIRS, false},
+                        {"quads", &QUADS, false},
+                        {"paths", &PATHS, false},
+                        {"pairs", &PAIRS, true},
                         {"paths", &PATHS, true}};
   for (const Case& c : cases) {
     TempDir dir;
@@ -166,7 +167,8 @@ TEST(ParserUnattended, IniLinesAndTheirLimits) {
   // LF line ends, a log in a directory, lower-cased names, a name not in the log.
   write_file(dir / "crobots.ini", "nohtml\nlogs/quads\nSNIPER\nghost\n");
   const ProcessResult result = zentorio(dir, "");
-  EXPECT_EQ(result.out, batch_screen("logs/quads", {{"sniper.r", 40, 32, 1}, {"ghost.r", 0, 0, 0}}));
+  EXPECT_EQ(result.out,
+            batch_screen("logs/quads", {{"sniper.r", 40, 32, 1}, {"ghost.r", 0, 0, 0}}));
 
   TempDir bare;
   write_file(bare / "x.log", fixture("pairs.log"));
@@ -299,8 +301,8 @@ TEST(ParserInteractive, DirectorySearchTwiceInOneProgramRun) {
       "\r\nOK!\r\n";
   const std::string one_run = "2\rabots/\rnpairs\rk\rnn";
   const ProcessResult result = zentorio(dir, one_run + one_run + "0\r");
-  const std::string run = search + log_question("pairs") + table_screen("\r\n" + rows(three)) +
-                          files_declined;
+  const std::string run =
+      search + log_question("pairs") + table_screen("\r\n" + rows(three)) + files_declined;
   EXPECT_EQ(result.out, BANNER + MENU + run + MENU + run + MENU + MENU_EXIT);
   EXPECT_EQ(read_file(dir / "pairs.txt"),
             "Classifica finale ...\r\n\r\n" + HEADER + "\r\n" + rows(three));
