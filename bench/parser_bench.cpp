@@ -96,7 +96,7 @@ std::vector<Figure> parser_bench(const BenchContext& context) {
   write_log(context.scratch_dir + "/big.log", chunk, 100);
   figures.push_back(parse_figure(context, "big", 100 * lines_per_chunk, 3));
   write_log(context.scratch_dir + "/big.log", chunk, 1000);
-  figures.push_back(parse_figure(context, "big", 1000 * lines_per_chunk, 1));
+  figures.push_back(parse_figure(context, "big", 1000 * lines_per_chunk, 2));
   std::remove((context.scratch_dir + "/big.log").c_str());
   return figures;
 }
