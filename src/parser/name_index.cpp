@@ -202,33 +202,37 @@ bool NameIndex::stands_at(const Slot& slot, std::size_t p, std::size_t size) con
 
 std::size_t NameIndex::first_occurrence(const Slot& slot, std::size_t found,
                                         std::size_t size) const {
-  std::size_t q = 0;
 #if defined(__SSE2__)
   // Where the name's first two bytes stand, sixteen places at a time; the
   // padding after the line keeps the loads inside the buffer.
   const __m128i first = _mm_set1_epi8(static_cast<char>(slot.word[0]));
   const __m128i second = _mm_set1_epi8(static_cast<char>(slot.word[0] >> 8));
   const bool one_byte = slot.length == 1;
-  for (; q + 16 <= found; q += 16) {
+  for (std::size_t q = 0; q < found; q += 16) {
     const char* at = padded_.data() + q;
     __m128i hits = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), first);
     if (!one_byte) {
       hits = _mm_and_si128(
           hits, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
     }
-    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits)); mask != 0; mask &= mask - 1) {
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (found - q < 16) {
+      mask &= (1u << (found - q)) - 1;
+    }
+    for (; mask != 0; mask &= mask - 1) {
       const std::size_t p = q + static_cast<std::size_t>(__builtin_ctz(mask));
       if (stands_at(slot, p, size)) {
         return p;
       }
     }
   }
-#endif
-  for (; q < found; ++q) {
+#else
+  for (std::size_t q = 0; q < found; ++q) {
     if (stands_at(slot, q, size)) {
       return q;
     }
   }
+#endif
   return found;
 }
 

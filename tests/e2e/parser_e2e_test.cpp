@@ -315,8 +315,7 @@ TEST(ParserInteractive, TheTablePausesAfterEveryTwentyRows) {
     std::vector<Standing> standings;
     std::vector<std::string> names;
     for (std::size_t i = 0; i < count; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "r%02zu.r", i + 1);
+      const std::string name = (i < 9 ? "r0" : "r") + std::to_string(i + 1) + ".r";
       names.push_back(name);
       write_file(dir / (std::string("bots/") + name), "");
     }
