@@ -71,6 +71,15 @@ NameIndex::NameIndex(const std::vector<RobotTally>& roster) {
                       static_cast<std::uint32_t>(name.size()),
                       number});
     kind_[static_cast<unsigned char>(name[0])] |= NAME_START;
+    // The pairs a name can begin with: its first two bytes, or any pair for
+    // a one-byte name.
+    const unsigned first = static_cast<unsigned char>(name[0]);
+    for (unsigned second = 0; second < 256; ++second) {
+      if (name.size() == 1 || second == static_cast<unsigned char>(name[1])) {
+        const unsigned pair = first | second << 8;
+        pairs_[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+      }
+    }
   }
   build_levels();
 
@@ -261,6 +270,10 @@ std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std:
       return;
     }
     const std::uint64_t word = word_at(padded_.data() + p);
+    const auto pair = static_cast<unsigned>(word & 0xffff);
+    if ((pairs_[pair >> 6] >> (pair & 63) & 1) == 0) {
+      return;
+    }
     for (const Level& level : levels_) {
       if (level.key_bytes > size - p) {
         continue;

@@ -73,6 +73,9 @@ class NameIndex {
   std::vector<Level> levels_;                          // longest key first
   // byte -> 1 when it is a boundary, plus 2 when some name begins with it.
   std::array<std::uint8_t, 256> kind_{};
+  // One bit for every pair of bytes that may begin a name (the byte after a
+  // line's end reads as 0, so a one-byte name sets every pair of its byte).
+  std::vector<std::uint64_t> pairs_ = std::vector<std::uint64_t>(65536 / 64, 0);
   bool starts_with_boundary_ = false;  // some name begins with a boundary byte
   std::uint8_t lowest_start_ = 255;    // the lowest byte that begins a name
   std::uint8_t highest_start_ = 0;     // the highest byte that begins a name
