@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr std::size_t BUFFER_SIZE = 256 * 1024;
+constexpr std::size_t BUFFER_SIZE = 64 * 1024;
 constexpr char CTRL_Z = 26;
 
 // Whether any byte of `word` equals the byte repeated in `pattern`.
