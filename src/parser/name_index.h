@@ -1,9 +1,10 @@
 // Finding roster names in log lines fast. A log holds millions of score lines
 // and a roster up to 100 names; a name can only be credited where it stands
 // after a boundary (line start, blank, '.', '/', ':', '\'), so the index looks
-// only there. At such a place the first 8, 4, 2 or 1 bytes are looked up in a
-// small hash filter, one for each length of key, and only the names with that
-// key are compared, a word at a time.
+// only there. At such a place a bit table of the pairs of bytes that begin
+// names turns most places down; otherwise the first 8, 4, 2 or 1 bytes are
+// looked up in a small hash table, one for each length of key, and only the
+// names with that key are compared, a word at a time.
 #pragma once
 
 #include <array>
