@@ -4,16 +4,10 @@
 
 namespace {
 
+// A robot with every tally given, in the order the table shows them.
 RobotTally tally(const char* name, std::uint32_t games, std::uint32_t wins, std::uint32_t ties,
                  std::uint32_t losses, std::uint32_t points, double efficiency) {
-  RobotTally robot = new_robot(name);
-  robot.games = games;
-  robot.wins = wins;
-  robot.ties = ties;
-  robot.losses = losses;
-  robot.points = points;
-  robot.efficiency = efficiency;
-  return robot;
+  return RobotTally{name, wins, ties, games, losses, points, efficiency};
 }
 
 TEST(StandingRowTest, FixedColumnsUnderTheHeader) {
