@@ -1,0 +1,106 @@
+// The log parser on a long tournament log: 2 million score lines in the
+// simulator's layout read with a full roster of 100 robots, against grep
+// counting the score lines of the same file; and a log ten times larger, to
+// show that the memory stays the same because the log is streamed.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "benchmark.h"
+
+namespace {
+
+constexpr int ROBOTS = 100;
+constexpr int MATCHES_PER_RUN = 20;
+constexpr int RUNS_PER_CHUNK = 1000;  // one chunk: 20,000 score lines
+constexpr long MAX_PEAK_KB = 8 * 1024;
+
+// A hundred distinct names of the usual shapes: stems with and without digits.
+std::vector<std::string> robot_names() {
+  const char* stems[] = {"sniper", "rook",    "counter", "rabbit", "target",   "killer", "tracker",
+                         "hunter", "spinner", "jaws",    "bishop", "kamikaze", "cylon",  "leader",
+                         "ninja",  "tiger",   "boom",    "fox",    "mirage",   "zeus"};
+  std::vector<std::string> names;
+  for (int i = 0; i < ROBOTS; ++i) {
+    const std::string stem = stems[i % 20];
+    names.push_back(i < 20 ? stem : stem.substr(0, 6) + std::to_string(i / 20));
+  }
+  return names;
+}
+
+// Runs of MATCHES_PER_RUN matches between two robots, as the simulator appends
+// them: header, survivors, cumulative score, two empty lines.
+std::string log_chunk(const std::vector<std::string>& names) {
+  std::string chunk;
+  char line[256];
+  for (int run = 0; run < RUNS_PER_CHUNK; ++run) {
+    const std::string a = names[run % ROBOTS] + ".r";
+    const std::string b = names[(run * 7 + 1 + run / ROBOTS) % ROBOTS] + ".r";
+    int wins_a = 0, wins_b = 0, ties = 0;
+    for (int match = 1; match <= MATCHES_PER_RUN; ++match) {
+      const int outcome = (run * 31 + match * 17) % 7;
+      if (outcome < 3)
+        ++wins_a;
+      else if (outcome < 6)
+        ++wins_b;
+      else
+        ++ties;
+      std::snprintf(line, sizeof line, "Match %6d:  cycles = %d:\n  Survivors:\n", match,
+                    30000 + (run * 13 + match * 101) % 170000);
+      chunk += line;
+      std::snprintf(line, sizeof line, "   (1) %13s: damage=%% %d  \t\n  Cumulative score:\n",
+                    (outcome < 3 ? a : b).c_str(), (match * 37) % 100);
+      chunk += line;
+      std::snprintf(line, sizeof line,
+                    "   (1) %13s: wins=%d ties=%d  \t   (2) %13s: wins=%d ties=%d  \n\n\n",
+                    a.c_str(), wins_a, ties, b.c_str(), wins_b, ties);
+      chunk += line;
+    }
+  }
+  return chunk;
+}
+
+void write_log(const std::string& path, const std::string& chunk, int chunks) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  for (int i = 0; i < chunks && file; ++i) {
+    std::fwrite(chunk.data(), 1, chunk.size(), file);
+  }
+  if (file) std::fclose(file);
+}
+
+Figure parse_figure(const BenchContext& context, const std::string& log_base, long score_lines,
+                    int runs) {
+  const std::string zentorio = context.build_dir + "/zentorio";
+  const std::string screen = context.scratch_dir + "/screen.txt";
+  Figure figure;
+  figure.name = "parser: " + std::to_string(score_lines / 1000000) + "M score lines, 100 robots";
+  figure.baseline = "grep -c 'wins=' " + log_base + ".log";
+  figure.max_ratio = 3.0;
+  figure.max_peak_kb = MAX_PEAK_KB;
+  measure_side_by_side(
+      figure, runs,
+      [&] { return measure_program({zentorio}, context.scratch_dir, "/dev/null", screen); },
+      [&] { return measure_shell(figure.baseline + " >count.txt", context.scratch_dir); });
+  return figure;
+}
+
+std::vector<Figure> parser_bench(const BenchContext& context) {
+  const std::vector<std::string> names = robot_names();
+  std::string ini = "nohtml\r\nbig\r\n";
+  for (const std::string& name : names) ini += name + "\r\n";
+  write_text_file(context.scratch_dir + "/crobots.ini", ini);
+
+  const std::string chunk = log_chunk(names);
+  const long lines_per_chunk = static_cast<long>(RUNS_PER_CHUNK) * MATCHES_PER_RUN;
+  std::vector<Figure> figures;
+  write_log(context.scratch_dir + "/big.log", chunk, 100);
+  figures.push_back(parse_figure(context, "big", 100 * lines_per_chunk, 3));
+  write_log(context.scratch_dir + "/big.log", chunk, 1000);
+  figures.push_back(parse_figure(context, "big", 1000 * lines_per_chunk, 2));
+  std::remove((context.scratch_dir + "/big.log").c_str());
+  return figures;
+}
+
+const BenchRegistration registration("parser", parser_bench);
+
+}  // namespace

@@ -1,0 +1,139 @@
+// parse_log over any roster and any log bytes: no crash, no sanitizer report,
+// and the tallies of the fast name index equal those of the plain rule (each
+// roster name looked for on its own, in roster order).
+//
+// Input: the first byte is the roster size (mod 101), then that many names,
+// each ended by a byte 10 and cut to 10 bytes; the rest is the log, where the
+// bytes 0xE0 to 0xEF stand for roster names, 0xF0 for "wins=" and 0xF1 for
+// "Match", so that the fuzzer soon writes score lines and headers.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "parser/log_reading.h"
+
+namespace {
+
+class BytesSource : public ByteSource {
+ public:
+  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t read_some(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size() - position_);
+    if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
+
+class NoKeyboard : public KeyboardInput {
+ public:
+  int read_byte() override { return -1; }
+  bool is_terminal() const override { return false; }
+  bool byte_follows_at_once() override { return false; }
+};
+
+class NoScreen : public ScreenOutput {
+ public:
+  bool write(std::string_view) override { return true; }
+  bool is_terminal() const override { return false; }
+  void write_error(std::string_view) override {}
+};
+
+bool boundary(char c) { return c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\'; }
+
+void figure_after(std::string_view line, std::size_t equals, std::uint32_t& figure) {
+  if (equals + 1 >= line.size() || line[equals + 1] < '0' || line[equals + 1] > '9') return;
+  std::uint32_t value = 0;
+  for (std::size_t i = equals + 1; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(line[i] - '0');
+  }
+  figure = value;
+}
+
+// The score-line rule as written, one name after the other.
+void plain_scan(std::string_view line, std::vector<RobotTally>& roster,
+                std::vector<std::uint32_t>& wins, std::vector<std::uint32_t>& ties) {
+  int credited = 0;
+  for (std::size_t i = 0; i < roster.size() && credited < 2; ++i) {
+    const std::size_t at = line.find(roster[i].name);
+    if (at == std::string_view::npos || (at > 0 && !boundary(line[at - 1]))) continue;
+    if (line.find("wins=") == std::string_view::npos) continue;
+    ++credited;
+    ++roster[i].games;
+    const std::size_t first = line.find('=', at);
+    if (first == std::string_view::npos) continue;
+    figure_after(line, first, wins[i]);
+    const std::size_t second = line.find('=', first + 1);
+    if (second != std::string_view::npos) figure_after(line, second, ties[i]);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t count = static_cast<unsigned char>(input[0]) % (MAX_ROBOTS + 1);
+  input.remove_prefix(1);
+  ParserState state;
+  for (std::size_t i = 0; i < count && !input.empty(); ++i) {
+    const std::size_t end = std::min(input.find('\n'), input.size());
+    if (end > 0) state.roster.push_back(new_robot(input.substr(0, end)));
+    input.remove_prefix(std::min(end + 1, input.size()));
+  }
+  std::vector<RobotTally> expected = state.roster;
+  std::string log_bytes;
+  for (const char c : input) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0xE0 && byte <= 0xEF && !state.roster.empty()) {
+      log_bytes += state.roster[(byte - 0xE0u) % state.roster.size()].name;
+    } else if (byte == 0xF0) {
+      log_bytes += "wins=";
+    } else if (byte == 0xF1) {
+      log_bytes += "Match";
+    } else {
+      log_bytes += c;
+    }
+  }
+  input = log_bytes;
+
+  NoKeyboard keyboard;
+  NoScreen screen;
+  Console console(keyboard, screen);
+  ProgramVariables program;
+  program.log_base = "fuzz";
+  state.log_file = std::make_unique<TextReader>(std::make_unique<BytesSource>(input));
+  parse_log(console, state, program);
+
+  // The same log read by the plain rule.
+  std::vector<std::uint32_t> wins(expected.size(), 0), ties(expected.size(), 0);
+  const auto close = [&] {
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      expected[i].wins += wins[i];
+      expected[i].ties += ties[i];
+      wins[i] = ties[i] = 0;
+    }
+  };
+  TextReader log(std::make_unique<BytesSource>(input));
+  std::string_view line;
+  while (log.next_line(line, MAX_LOG_LINE)) {
+    if (starts_a_run(line)) close();
+    plain_scan(line, expected, wins, ties);
+  }
+  close();
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i].games != state.roster[i].games || expected[i].wins != state.roster[i].wins ||
+        expected[i].ties != state.roster[i].ties) {
+      __builtin_trap();
+    }
+  }
+  return 0;
+}

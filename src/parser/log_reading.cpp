@@ -1,0 +1,122 @@
+#include "parser/log_reading.h"
+
+#include <string>
+
+#include "shell/format.h"
+#include "shell/program_stop.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of the digits right after `equals`, when there are any. A longer
+// run than 32 bits hold wraps, like the tallies it feeds.
+bool read_figure(std::string_view line, std::size_t equals, std::uint32_t& figure) {
+  std::size_t i = equals + 1;
+  if (i >= line.size() || !is_digit(line[i])) {
+    return false;
+  }
+  std::uint32_t value = 0;
+  for (; i < line.size() && is_digit(line[i]); ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(line[i] - '0');
+  }
+  figure = value;
+  return true;
+}
+
+// The first '=' at or after `from`; the figures stand a few bytes after the
+// name, so a plain loop beats a library search here.
+std::size_t next_equals(std::string_view line, std::size_t from) {
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == '=') {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+void open_log(Console& console, FileSystem& disk, ParserState& state, ProgramVariables& program) {
+  if (program.batch_mode) {
+    program.batch_file->read_line(program.html_title, MAX_HTML_TITLE);
+    program.batch_file->read_line(program.log_base, MAX_LOG_BASE);
+    if (auto log = disk.open_for_reading(program.log_base + ".log")) {
+      state.log_file = std::make_unique<TextReader>(std::move(log));
+      return;
+    }
+    stop_program(1);
+  }
+  console.write_line();
+  console.write_line("Inserisci il path completo e il nome del file LOG :");
+  console.write("Non includere l'estensione <.log> ->  ");
+  program.log_base = console.read_text_answer(MAX_LOG_BASE);
+  if (auto log = disk.open_for_reading(program.log_base + ".log")) {
+    state.log_file = std::make_unique<TextReader>(std::move(log));
+    return;
+  }
+  console.write_line("Errore nell'apertura del file " + program.log_base + ".log");
+  stop_program(1);
+}
+
+bool starts_a_run(std::string_view line) {
+  const std::size_t match = line.find("Match");
+  if (match == std::string_view::npos) {
+    return false;
+  }
+  const std::size_t colon = line.find(':', match);
+  if (colon == std::string_view::npos) {
+    return false;
+  }
+  std::size_t first = colon;
+  while (first > 0 && is_digit(line[first - 1])) {
+    --first;
+  }
+  const std::string_view digits = line.substr(first, colon - first);
+  const std::size_t significant = digits.find_first_not_of('0');
+  return significant != std::string_view::npos && digits.substr(significant) == "1";
+}
+
+void scan_score_line(NameIndex& index, std::string_view line, ParserState& state) {
+  if (line.find("wins=") == std::string_view::npos) {
+    return;
+  }
+  for (const NameIndex::Hit& hit : index.qualified(line, 2)) {
+    ++state.roster[hit.position].games;
+    const std::size_t wins_equals = next_equals(line, hit.offset);
+    if (wins_equals == std::string_view::npos) {
+      continue;  // a cut line: the figures keep their values
+    }
+    read_figure(line, wins_equals, state.run_wins[hit.position]);
+    const std::size_t ties_equals = next_equals(line, wins_equals + 1);
+    if (ties_equals != std::string_view::npos) {
+      read_figure(line, ties_equals, state.run_ties[hit.position]);
+    }
+  }
+}
+
+void close_run(ParserState& state) {
+  for (std::size_t i = 0; i < state.roster.size(); ++i) {
+    state.roster[i].wins += state.run_wins[i];
+    state.roster[i].ties += state.run_ties[i];
+    state.run_wins[i] = 0;
+    state.run_ties[i] = 0;
+  }
+}
+
+void parse_log(Console& console, ParserState& state, const ProgramVariables& program) {
+  console.write("Parsing file -> " + program.log_base + ".log...");
+  state.run_wins.assign(state.roster.size(), 0);
+  state.run_ties.assign(state.roster.size(), 0);
+  NameIndex index(state.roster);
+  std::string_view line;
+  while (state.log_file->next_line(line, MAX_LOG_LINE)) {
+    if (starts_a_run(line)) {
+      close_run(state);
+    }
+    scan_score_line(index, line, state);
+  }
+  close_run(state);
+  state.log_file.reset();
+  console.write_line("OK!");
+}

@@ -1,0 +1,35 @@
+// Reading the simulator's log into the roster's tallies: the match headers that
+// start each simulator run and the score lines with the cumulative wins and
+// ties of the robots of a match.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "parser/name_index.h"
+#include "parser/parser_state.h"
+#include "platform/file_system.h"
+#include "shell/console.h"
+#include "shell/program_variables.h"
+
+/// The most characters of a log line that are read; a score line for two
+/// robots with four-digit figures needs more than 80.
+constexpr std::size_t MAX_LOG_LINE = 255;
+
+/// Sets the log's base name (asked, or lines 1 and 2 of "crobots.ini" in the
+/// unattended run) and opens base + ".log"; ends the program with exit code 1
+/// when it cannot be opened.
+void open_log(Console& console, FileSystem& disk, ParserState& state, ProgramVariables& program);
+
+/// Reads the open log to its end into the roster's games, wins and ties.
+void parse_log(Console& console, ParserState& state, const ProgramVariables& program);
+
+/// Whether `line` is a match header numbered 1: the start of a simulator run.
+bool starts_a_run(std::string_view line);
+
+/// Credits at most two roster robots named in a score line with a match and
+/// their latest cumulative figures of the run.
+void scan_score_line(NameIndex& index, std::string_view line, ParserState& state);
+
+/// Adds the run figures to the totals and empties them, at the end of a run.
+void close_run(ParserState& state);

@@ -1,0 +1,251 @@
+#include "parser/log_reading.h"
+
+#include <gtest/gtest.h>
+
+#include "memory_file_system.h"
+#include "scripted_console.h"
+
+namespace {
+
+std::vector<RobotTally> roster_of(const std::vector<std::string>& names) {
+  std::vector<RobotTally> roster;
+  for (const std::string& name : names) {
+    roster.push_back(new_robot(name));
+  }
+  return roster;
+}
+
+// Games, run wins and run ties of one roster position after a scan.
+struct Credit {
+  std::uint32_t games, wins, ties;
+  bool operator==(const Credit&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Credit& c) {
+  return out << "{" << c.games << "," << c.wins << "," << c.ties << "}";
+}
+
+// The run figures start at 7, so a figure the line does not give shows as kept.
+std::vector<Credit> scan(const std::vector<std::string>& names, std::string_view line) {
+  ParserState state;
+  state.roster = roster_of(names);
+  state.run_wins.assign(names.size(), 7);
+  state.run_ties.assign(names.size(), 7);
+  NameIndex index(state.roster);
+  scan_score_line(index, line, state);
+  std::vector<Credit> credits;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    credits.push_back({state.roster[i].games, state.run_wins[i], state.run_ties[i]});
+  }
+  return credits;
+}
+
+constexpr Credit NOT_CREDITED{0, 7, 7};
+
+TEST(ScanScoreLineTest, CreditsByTheRulesOfTheScoreLine) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> roster;
+    std::string line;
+    std::vector<Credit> expected;
+  };
+  const Case cases[] = {
+      {"two robots, one after a directory path",
+       {"killer.r", "sniper.r"},
+       "(1) killer.r: wins=3 ties=1  (2) c:\\bots\\sniper.r: wins=0 ties=2",
+       {{1, 3, 1}, {1, 0, 2}}},
+      {"the simulator's own layout, a tab between the robots",
+       {"rook.r", "sniper.r"},
+       "   (1)      sniper.r: wins=1 ties=0  \t   (2)        rook.r: wins=0 ties=0  ",
+       {{1, 0, 0}, {1, 1, 0}}},
+      {"after a blank", {"a.r"}, "x a.r: wins=1 ties=2", {{1, 1, 2}}},
+      {"after a dot", {"a.r"}, "x.a.r: wins=1 ties=2", {{1, 1, 2}}},
+      {"after a slash", {"a.r"}, "bots/a.r: wins=1 ties=2", {{1, 1, 2}}},
+      {"after a colon", {"a.r"}, "c:a.r: wins=1 ties=2", {{1, 1, 2}}},
+      {"after a backslash", {"a.r"}, "c:\\a.r: wins=1 ties=2", {{1, 1, 2}}},
+      {"at the very start of the line", {"a.r"}, "a.r: wins=1 ties=2", {{1, 1, 2}}},
+      {"after a tab: no boundary", {"a.r"}, "x\ta.r: wins=1 ties=2", {NOT_CREDITED}},
+      {"after a parenthesis: no boundary", {"a.r"}, "(a.r): wins=1 ties=2", {NOT_CREDITED}},
+      {"only the first occurrence counts",
+       {"killer.r"},
+       "(1) mykiller.r: wins=1 ties=0  (2) killer.r: wins=2 ties=0",
+       {NOT_CREDITED}},
+      {"a longer name holding a shorter one",
+       {"mykiller.r", "killer.r"},
+       "(1) mykiller.r: wins=1 ties=0  (2) killer.r: wins=2 ties=0",
+       {{1, 1, 0}, NOT_CREDITED}},
+      {"two credits at most, in roster order",
+       {"c.r", "a.r", "b.r"},
+       " a.r: wins=1 ties=1  b.r: wins=2 ties=2  c.r: wins=3 ties=3",
+       {{1, 3, 3}, {1, 1, 1}, NOT_CREDITED}},
+      {"a name twice in the roster takes both credits",
+       {"killer.r", "killer.r", "sniper.r"},
+       " killer.r: wins=4 ties=0  sniper.r: wins=1 ties=0",
+       {{1, 4, 0}, {1, 4, 0}, NOT_CREDITED}},
+      {"case matters", {"killer.r"}, " KILLER.R: wins=1 ties=0", {NOT_CREDITED}},
+      {"no wins= in the line", {"sniper.r"}, " (1) sniper.r: damage=% 85", {NOT_CREDITED}},
+      {"wins= anywhere in the line", {"a.r"}, " a.r: 5=6 8 wins=", {{1, 6, 7}}},
+      {"a missing wins figure keeps its value", {"a.r"}, " a.r: wins= ties=4", {{1, 7, 4}}},
+      {"a missing ties figure keeps its value", {"a.r"}, " a.r: wins=5 ties=", {{1, 5, 7}}},
+      {"no '=' after the name: counted, figures kept", {"b.r"}, "wins=1 b.r", {{1, 7, 7}}},
+      {"figures beyond 16 bits", {"a.r"}, " a.r: wins=365400 ties=70000", {{1, 365400, 70000}}},
+      {"a name not in the roster", {"a.r"}, " z.r: wins=1 ties=0", {NOT_CREDITED}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan(c.roster, c.line), c.expected) << c.name;
+  }
+}
+
+TEST(ScanScoreLineTest, NamesOfAnyBytesAndLengths) {
+  // Manual entry keeps names as typed, blanks and boundary characters included.
+  EXPECT_EQ(scan({"my bot.r", "x"}, "1 my bot.r: wins=2 ties=1 x=3=4"),
+            (std::vector<Credit>{{1, 2, 1}, {1, 3, 4}}));
+  EXPECT_EQ(scan({".r"}, " killer.r: wins=2 ties=1"), (std::vector<Credit>{NOT_CREDITED}));
+  EXPECT_EQ(scan({".r"}, "x .r=2=1 wins="), (std::vector<Credit>{{1, 2, 1}}));
+  EXPECT_EQ(scan({"abcdefghij"}, "wins=1 :abcdefghij=9="), (std::vector<Credit>{{1, 9, 7}}));
+}
+
+TEST(MatchHeaderTest, OnlyANumberOneStartsARun) {
+  struct Case {
+    const char* line;
+    bool starts;
+  };
+  const Case cases[] = {
+      {"Match      1:  cycles = 91200:", true},
+      {"Match  1:", true},
+      {"Match 01:", true},
+      {"  Match 1:", true},
+      {"Match 12:", false},
+      {"Match 11:", false},
+      {"Match 10:", false},
+      {"Match 2:  cycles = 1:", false},
+      {"Match 1", false},            // no ':' after it
+      {"Match :", false},            // no digits before the ':'
+      {"Match 1 :", false},          // a blank between
+      {"match 1:", false},           // case matters
+      {"1: Match 2:", false},        // the ':' is looked for from "Match" on
+      {"Match x 1:", true},          // the digits right before the first ':'
+      {"xMatchy 001: wins=", true},  // "Match" anywhere in the line
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(starts_a_run(c.line), c.starts) << c.line;
+  }
+}
+
+struct ParsedLog {
+  std::vector<RobotTally> roster;
+  std::string screen;
+};
+
+ParsedLog parse(const std::vector<std::string>& names, const std::string& log) {
+  MemoryFileSystem disk;
+  disk.files["t.log"] = log;
+  ScriptedConsole screen("");
+  ProgramVariables program;
+  program.log_base = "t";
+  ParserState state;
+  state.roster = roster_of(names);
+  state.log_file = std::make_unique<TextReader>(disk.open_for_reading("t.log"));
+  parse_log(screen.console, state, program);
+  EXPECT_EQ(state.log_file, nullptr);
+  return {state.roster, screen.shown()};
+}
+
+std::string score(const std::string& a, int aw, int at, const std::string& b, int bw, int bt) {
+  return "   (1) " + a + ": wins=" + std::to_string(aw) + " ties=" + std::to_string(at) +
+         "  \t   (2) " + b + ": wins=" + std::to_string(bw) + " ties=" + std::to_string(bt) + "\n";
+}
+
+std::string header(int number) { return "Match " + std::to_string(number) + ":  cycles = 100:\n"; }
+
+struct Totals {
+  std::uint32_t games, wins, ties;
+  bool operator==(const Totals&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Totals& t) {
+  return out << "{" << t.games << "," << t.wins << "," << t.ties << "}";
+}
+
+std::vector<Totals> totals(const std::vector<RobotTally>& roster) {
+  std::vector<Totals> result;
+  for (const RobotTally& robot : roster) {
+    result.push_back({robot.games, robot.wins, robot.ties});
+  }
+  return result;
+}
+
+TEST(ParseLogTest, SumsTheLastFiguresOfEveryRun) {
+  struct Case {
+    const char* name;
+    std::string log;
+    std::vector<Totals> expected;  // a.r, b.r, c.r
+  };
+  const Case cases[] = {
+      {"three runs, each numbered from 1",
+       header(1) + score("a.r", 1, 0, "b.r", 0, 0) + header(2) + score("a.r", 1, 1, "b.r", 0, 1) +
+           header(1) + score("a.r", 0, 0, "c.r", 1, 0) + header(2) +
+           score("a.r", 0, 0, "c.r", 2, 0) + header(1) + score("b.r", 0, 1, "c.r", 0, 1),
+       {{4, 1, 1}, {3, 0, 2}, {3, 2, 1}}},
+      {"a log starting within a run",
+       header(5) + score("a.r", 4, 0, "b.r", 1, 0) + header(1) + score("a.r", 1, 0, "b.r", 0, 0),
+       {{2, 5, 0}, {2, 1, 0}, {0, 0, 0}}},
+      {"two runs without a header 1 between them: the later replaces",
+       header(1) + score("a.r", 3, 0, "b.r", 2, 0) + header(5) + score("a.r", 1, 0, "c.r", 1, 0),
+       {{2, 1, 0}, {1, 2, 0}, {1, 1, 0}}},
+      {"a robot missing from a later run keeps its run figures to the next header 1",
+       header(1) + score("a.r", 2, 0, "b.r", 0, 0) + header(2) + score("b.r", 1, 0, "c.r", 0, 0),
+       {{1, 2, 0}, {2, 1, 0}, {1, 0, 0}}},
+      {"other lines are ignored",
+       "junk wins\n\n  Survivors:\n   (1) a.r: damage=% 85\n" + header(1) +
+           score("a.r", 1, 0, "b.r", 0, 0),
+       {{1, 1, 0}, {1, 0, 0}, {0, 0, 0}}},
+      {"a header line with a score credits too",
+       "Match 1: a.r: wins=2 ties=0\n",
+       {{1, 2, 0}, {0, 0, 0}, {0, 0, 0}}},
+      {"an empty log", "", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+      {"a Ctrl-Z ends the log",
+       score("a.r", 1, 0, "b.r", 0, 0) + "\x1a" + score("a.r", 5, 0, "b.r", 0, 0),
+       {{1, 1, 0}, {1, 0, 0}, {0, 0, 0}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(totals(parse({"a.r", "b.r", "c.r"}, c.log).roster), c.expected) << c.name;
+  }
+}
+
+TEST(ParseLogTest, LineEndsOfEveryKindGiveTheSameTallies) {
+  const std::string lf = header(1) + score("a.r", 1, 0, "b.r", 0, 1) + header(1) +
+                         score("a.r", 2, 0, "b.r", 0, 0) + header(2) +
+                         score("a.r", 3, 0, "b.r", 0, 1);
+  std::string crlf, cr;
+  for (const char c : lf) {
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    cr += c == '\n' ? '\r' : c;
+  }
+  const std::vector<Totals> expected = {{3, 4, 0}, {3, 0, 2}};
+  EXPECT_EQ(totals(parse({"a.r", "b.r"}, lf).roster), expected);
+  EXPECT_EQ(totals(parse({"a.r", "b.r"}, crlf).roster), expected);
+  EXPECT_EQ(totals(parse({"a.r", "b.r"}, cr).roster), expected);
+}
+
+TEST(ParseLogTest, LongScoreLinesKeepTheirLastFigures) {
+  // Two robots with four-digit figures take well over 80 characters.
+  const std::string line =
+      "   (1)  longname.r: wins=1000 ties=1000  \t   (2)   another.r: wins=1234 "
+      "ties=5678  \n";
+  ASSERT_GT(line.size(), 80u);
+  EXPECT_EQ(totals(parse({"longname.r", "another.r"}, line).roster),
+            (std::vector<Totals>{{1, 1000, 1000}, {1, 1234, 5678}}));
+  // Past 255 characters the line is cut: a name there is not seen, a figure
+  // cut off keeps the run's value.
+  const std::string cut = std::string(240, ' ') + "a.r: wins=12 ties=3 b.r: wins=1 ties=1\n";
+  EXPECT_EQ(totals(parse({"a.r", "b.r"}, header(1) + score("a.r", 5, 5, "b.r", 0, 0) + cut).roster),
+            (std::vector<Totals>{{2, 12, 5}, {1, 0, 0}}));
+}
+
+TEST(ParseLogTest, WritesItsProgressLine) {
+  EXPECT_EQ(parse({}, header(1) + score("a.r", 1, 0, "b.r", 0, 0)).screen,
+            "Parsing file -> t.log...OK!\r\n");
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+#include "parser/name_index.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+constexpr std::uint8_t BOUNDARY = 1;
+constexpr std::uint8_t NAME_START = 2;
+constexpr std::size_t WORDS_BYTES = 16;
+constexpr std::size_t PADDING = 32;
+constexpr std::size_t KEY_LENGTHS[] = {8, 4, 2, 1};
+
+std::uint64_t word_at(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+unsigned hash16(std::uint64_t key) {
+  return static_cast<unsigned>((key * 0x9E3779B97F4A7C15ULL) >> 48);
+}
+
+std::size_t key_bytes_for(std::size_t length) {
+  for (const std::size_t bytes : KEY_LENGTHS) {
+    if (length >= bytes) {
+      return bytes;
+    }
+  }
+  return 0;
+}
+
+std::uint64_t mask_of(std::size_t bytes) {
+  return bytes >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * bytes)) - 1;
+}
+
+}  // namespace
+
+bool is_name_boundary(char c) { return c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\'; }
+
+NameIndex::NameIndex(const std::vector<RobotTally>& roster) {
+  std::map<std::string, std::uint32_t, std::less<>> numbers;
+  for (std::uint32_t position = 0; position < roster.size(); ++position) {
+    const std::string& name = roster[position].name;
+    if (name.empty()) {
+      continue;  // an empty name never occurs
+    }
+    const auto [entry, fresh] = numbers.emplace(name, static_cast<std::uint32_t>(names_.size()));
+    if (fresh) {
+      names_.push_back(name);
+      positions_.emplace_back();
+    }
+    positions_[entry->second].push_back(position);
+  }
+  seen_.assign(names_.size(), 0);
+
+  for (std::uint32_t number = 0; number < names_.size(); ++number) {
+    const std::string& name = names_[number];
+    char bytes[WORDS_BYTES] = {};
+    char ones[WORDS_BYTES] = {};
+    const std::size_t compared = std::min(name.size(), WORDS_BYTES);
+    std::memcpy(bytes, name.data(), compared);
+    std::memset(ones, 0xff, compared);
+    slots_.push_back({{word_at(bytes), word_at(bytes + 8)},
+                      {word_at(ones), word_at(ones + 8)},
+                      static_cast<std::uint32_t>(name.size()),
+                      number});
+    kind_[static_cast<unsigned char>(name[0])] |= NAME_START;
+    // The pairs a name can begin with: its first two bytes, or any pair for
+    // a one-byte name.
+    const unsigned first = static_cast<unsigned char>(name[0]);
+    for (unsigned second = 0; second < 256; ++second) {
+      if (name.size() == 1 || second == static_cast<unsigned char>(name[1])) {
+        const unsigned pair = first | second << 8;
+        pairs_[pair >> 6] |= std::uint64_t{1} << (pair & 63);
+      }
+    }
+  }
+  build_levels();
+
+  for (int c = 0; c < 256; ++c) {
+    if (kind_[c] & NAME_START) {
+      lowest_start_ = std::min(lowest_start_, static_cast<std::uint8_t>(c));
+      highest_start_ = std::max(highest_start_, static_cast<std::uint8_t>(c));
+    }
+    if (is_name_boundary(static_cast<char>(c))) {
+      kind_[c] |= BOUNDARY;
+      starts_with_boundary_ = starts_with_boundary_ || (kind_[c] & NAME_START) != 0;
+    }
+  }
+}
+
+void NameIndex::build_levels() {
+  const auto key_of = [](const Slot& slot) {
+    return slot.word[0] & mask_of(key_bytes_for(slot.length));
+  };
+  std::stable_sort(slots_.begin(), slots_.end(), [&](const Slot& a, const Slot& b) {
+    const std::size_t a_bytes = key_bytes_for(a.length);
+    const std::size_t b_bytes = key_bytes_for(b.length);
+    return a_bytes != b_bytes ? a_bytes > b_bytes : key_of(a) < key_of(b);
+  });
+  std::size_t s = 0;
+  while (s < slots_.size()) {
+    Level level;
+    level.key_bytes = key_bytes_for(slots_[s].length);
+    level.key_mask = mask_of(level.key_bytes);
+    level.filter.assign(65536 / 64, 0);
+    std::size_t table = 4;
+    while (table < 2 * (slots_.size() - s)) {
+      table *= 2;
+    }
+    level.keys.assign(table, 0);
+    level.begin.assign(table, 0);
+    level.end.assign(table, 0);  // begin == end: an empty place
+    while (s < slots_.size() && key_bytes_for(slots_[s].length) == level.key_bytes) {
+      const std::uint64_t key = key_of(slots_[s]);
+      std::size_t last = s + 1;
+      while (last < slots_.size() && key_bytes_for(slots_[last].length) == level.key_bytes &&
+             key_of(slots_[last]) == key) {
+        ++last;
+      }
+      const unsigned hash = hash16(key);
+      level.filter[hash >> 6] |= std::uint64_t{1} << (hash & 63);
+      std::size_t place = hash & (table - 1);
+      while (level.begin[place] != level.end[place]) {
+        place = (place + 1) & (table - 1);
+      }
+      level.keys[place] = key;
+      level.begin[place] = static_cast<std::uint32_t>(s);
+      level.end[place] = static_cast<std::uint32_t>(last);
+      s = last;
+    }
+    levels_.push_back(std::move(level));
+  }
+}
+
+template <typename Visit>
+void NameIndex::for_each_start(std::size_t size, Visit visit) const {
+  // A boundary byte can begin a name only when some name begins with one.
+  const bool boundary_starts = starts_with_boundary_;
+#if defined(__SSE2__)
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i dot = _mm_set1_epi8('.');
+  const __m128i slash = _mm_set1_epi8('/');
+  const __m128i colon = _mm_set1_epi8(':');
+  const __m128i backslash = _mm_set1_epi8('\\');
+  // The bytes that begin names lie between the lowest and the highest of them.
+  const __m128i lowest = _mm_set1_epi8(static_cast<char>(lowest_start_));
+  const __m128i highest = _mm_set1_epi8(static_cast<char>(highest_start_));
+  std::uint32_t carry = 1;  // the line's start counts as a boundary
+  for (std::size_t chunk = 0; chunk < size; chunk += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded_.data() + chunk));
+    const __m128i any = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, dot)),
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, slash), _mm_cmpeq_epi8(bytes, colon)),
+                     _mm_cmpeq_epi8(bytes, backslash)));
+    const __m128i in_range =
+        _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, lowest), highest), bytes);
+    const auto boundaries = static_cast<std::uint32_t>(_mm_movemask_epi8(any));
+    std::uint32_t starts = ((boundaries << 1) | carry) & 0xffffu &
+                           static_cast<std::uint32_t>(_mm_movemask_epi8(in_range));
+    carry = boundaries >> 15;
+    if (!boundary_starts) {
+      starts &= ~boundaries;
+    }
+    if (size - chunk < 16) {
+      starts &= (1u << (size - chunk)) - 1;
+    }
+    while (starts != 0) {
+      visit(chunk + static_cast<std::size_t>(__builtin_ctz(starts)));
+      starts &= starts - 1;
+    }
+  }
+#else
+  bool after_boundary = true;  // the line's start counts as one
+  for (std::size_t p = 0; p < size; ++p) {
+    const bool boundary = (kind_[static_cast<unsigned char>(padded_[p])] & BOUNDARY) != 0;
+    if (after_boundary && (boundary_starts || !boundary)) {
+      visit(p);
+    }
+    after_boundary = boundary;
+  }
+#endif
+}
+
+void NameIndex::note(const Slot& slot, std::size_t p) {
+  if (seen_[slot.number] != stamp_) {
+    seen_[slot.number] = stamp_;
+    met_.push_back({&slot, static_cast<std::uint32_t>(p)});
+  }
+}
+
+bool NameIndex::stands_at(const Slot& slot, std::size_t p, std::size_t size) const {
+  if (slot.length > size - p) {
+    return false;
+  }
+  const char* at = padded_.data() + p;
+  if (((word_at(at) & slot.mask[0]) != slot.word[0]) ||
+      ((word_at(at + 8) & slot.mask[1]) != slot.word[1])) {
+    return false;
+  }
+  return slot.length <= WORDS_BYTES ||
+         std::memcmp(at + WORDS_BYTES, names_[slot.number].data() + WORDS_BYTES,
+                     slot.length - WORDS_BYTES) == 0;
+}
+
+std::size_t NameIndex::first_occurrence(const Slot& slot, std::size_t found,
+                                        std::size_t size) const {
+#if defined(__SSE2__)
+  // Where the name's first two bytes stand, sixteen places at a time; the
+  // padding after the line keeps the loads inside the buffer.
+  const __m128i first = _mm_set1_epi8(static_cast<char>(slot.word[0]));
+  const __m128i second = _mm_set1_epi8(static_cast<char>(slot.word[0] >> 8));
+  const bool one_byte = slot.length == 1;
+  for (std::size_t q = 0; q < found; q += 16) {
+    const char* at = padded_.data() + q;
+    __m128i hits = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), first);
+    if (!one_byte) {
+      hits = _mm_and_si128(
+          hits, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
+    }
+    auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+    if (found - q < 16) {
+      mask &= (1u << (found - q)) - 1;
+    }
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t p = q + static_cast<std::size_t>(__builtin_ctz(mask));
+      if (stands_at(slot, p, size)) {
+        return p;
+      }
+    }
+  }
+#else
+  for (std::size_t q = 0; q < found; ++q) {
+    if (stands_at(slot, q, size)) {
+      return q;
+    }
+  }
+#endif
+  return found;
+}
+
+std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std::size_t limit) {
+  hits_.clear();
+  met_.clear();
+  if (names_.empty() || limit == 0) {
+    return hits_;
+  }
+  if (++stamp_ == 0) {
+    std::fill(seen_.begin(), seen_.end(), 0);
+    stamp_ = 1;
+  }
+  const std::size_t size = line.size();
+  if (padded_.size() < size + PADDING) {
+    padded_.resize(size + PADDING);
+  }
+  if (size > 0) {
+    std::memcpy(padded_.data(), line.data(), size);
+  }
+  std::memset(padded_.data() + size, 0, PADDING);
+
+  // Every name that stands somewhere after a boundary.
+  for_each_start(size, [&](std::size_t p) {
+    if ((kind_[static_cast<unsigned char>(padded_[p])] & NAME_START) == 0) {
+      return;
+    }
+    const std::uint64_t word = word_at(padded_.data() + p);
+    const auto pair = static_cast<unsigned>(word & 0xffff);
+    if ((pairs_[pair >> 6] >> (pair & 63) & 1) == 0) {
+      return;
+    }
+    for (const Level& level : levels_) {
+      if (level.key_bytes > size - p) {
+        continue;
+      }
+      const std::uint64_t key = word & level.key_mask;
+      const unsigned hash = hash16(key);
+      if ((level.filter[hash >> 6] >> (hash & 63) & 1) == 0) {
+        continue;
+      }
+      const std::size_t table = level.keys.size();
+      for (std::size_t place = hash & (table - 1); level.begin[place] != level.end[place];
+           place = (place + 1) & (table - 1)) {
+        if (level.keys[place] == key) {
+          for (std::uint32_t s = level.begin[place]; s < level.end[place]; ++s) {
+            if (stands_at(slots_[s], p, size)) {
+              note(slots_[s], p);
+            }
+          }
+          break;
+        }
+      }
+    }
+  });
+
+  // Only the first occurrence of a name counts: it may stand earlier, inside
+  // another word (mykiller.r before killer.r).
+  for (const auto [slot, offset] : met_) {
+    const std::size_t first = first_occurrence(*slot, offset, size);
+    if (first == 0 || is_name_boundary(line[first - 1])) {
+      for (const std::uint32_t position : positions_[slot->number]) {
+        hits_.push_back({position, static_cast<std::uint32_t>(first)});
+      }
+    }
+  }
+  // Roster order; a line names two or three robots, so an insertion sort.
+  for (std::size_t i = 1; i < hits_.size(); ++i) {
+    for (std::size_t j = i; j > 0 && hits_[j].position < hits_[j - 1].position; --j) {
+      std::swap(hits_[j], hits_[j - 1]);
+    }
+  }
+  if (hits_.size() > limit) {
+    hits_.resize(limit);
+  }
+  return hits_;
+}

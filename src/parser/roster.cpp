@@ -1,0 +1,124 @@
+#include "parser/roster.h"
+
+#include <algorithm>
+
+#include "shell/format.h"
+#include "shell/letter_case.h"
+#include "shell/program_stop.h"
+
+namespace {
+
+/// The most characters of a robot line of "crobots.ini" that are read.
+constexpr std::size_t MAX_BATCH_LINE = 10;
+
+bool already_in_roster(const std::vector<RobotTally>& roster, std::size_t count,
+                       const std::string& name) {
+  return std::any_of(roster.begin(), roster.begin() + static_cast<std::ptrdiff_t>(count),
+                     [&](const RobotTally& robot) { return robot.name == name; });
+}
+
+// The question when a search finds more robots than the roster holds: yes keeps
+// the roster full and ends the roster building, anything else ends the program.
+void ask_to_go_on_with_full_roster(Console& console) {
+  console.write_line("Impossibile caricare altri crobots, risorse esaurite !");
+  console.write("Continuo ? [s/N] : -> ");
+  if (!read_yes_no_answer(console, Default::no)) {
+    stop_program(1);
+  }
+}
+
+}  // namespace
+
+void enter_roster_manually(Console& console, ParserState& state) {
+  std::int32_t count = 0;
+  do {
+    console.write_line();
+    console.write("Inserisci il numero di ROBOTS -> ");
+    count = console.read_number_answer();
+  } while (count < 1 || count > static_cast<std::int32_t>(MAX_ROBOTS));
+
+  console.write_line();
+  console.write_line("Inserisci i robots SENZA l'estensione .r e SENZA PATH");
+  console.write_line();
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::string typed;
+    while (typed.empty()) {
+      console.write("Robot n^ " + format_whole(k) + " -> ");
+      typed = console.read_text_answer(MAX_TYPED_ROBOT);
+    }
+    state.roster.push_back(new_robot(typed + ".r"));
+  }
+  console.write_line();
+  console.write_line("Robots totali         -> " + format_whole(count));
+}
+
+void search_roster(Console& console, FileSystem& disk, ParserState& state,
+                   ProgramVariables& program) {
+  std::vector<RobotTally>& roster = state.roster;
+  bool more = true;
+  while (roster.empty() || more) {
+    console.write_line();
+    std::size_t found = 0;
+    console.write("Inserisci il path completo dei Crobots -> ");
+    const std::string previous = program.search_path;
+    program.search_path = console.read_text_answer(MAX_SEARCH_PATH);
+    const std::size_t count = roster.size();
+
+    if (count > 0 && program.search_path == previous) {
+      console.write_line("Non posso cercare nella stessa subdirectory !");
+      console.write_line("I crobots devono essere tutti diversi !");
+    } else {
+      for (const std::string& entry :
+           disk.find_entries(program.search_path + "*.r", SearchKind::every_entry)) {
+        ++found;
+        if (count + found > MAX_ROBOTS) {
+          ask_to_go_on_with_full_roster(console);
+          return;  // the roster holds MAX_ROBOTS robots
+        }
+        const std::string name = cut_text(lower_letters(entry), MAX_ROBOT_NAME);
+        console.write("CRobot n^ " + format_whole(static_cast<std::int64_t>(found)) + " -> " +
+                      name + " ...");
+        if (already_in_roster(roster, count + found - 1, name)) {
+          --found;
+          console.write_line(" gia' trovato, NON valido !");
+        } else {
+          roster.push_back(new_robot(name));
+          console.write_line(" OK!");
+        }
+      }
+    }
+
+    console.write_line("CRobots trovati          -> " +
+                       format_whole(static_cast<std::int64_t>(found)));
+    console.write_line("CRobots totali           -> " +
+                       format_whole(static_cast<std::int64_t>(roster.size())));
+    if (found == 0) {
+      console.write_line("Nessun Crobot trovato !!");
+      if (roster.empty()) {
+        console.write_line();
+        console.write("Vuoi uscire ? [s/N] -> ");
+        if (read_yes_no_answer(console, Default::no)) {
+          stop_program(1);
+        }
+      }
+    }
+    if (!roster.empty()) {
+      console.write("Altri Crobots ? [S/n] -> ");
+      more = read_yes_no_answer(console, Default::yes);
+    }
+  }
+}
+
+std::string batch_robot_name(std::string_view line) {
+  return cut_text(lower_letters(line.substr(0, MAX_BATCH_LINE)) + ".r", MAX_ROBOT_NAME);
+}
+
+void read_batch_roster(TextReader& batch_file, ParserState& state) {
+  std::string line;
+  while (state.roster.size() < MAX_ROBOTS && batch_file.read_line(line, MAX_BATCH_LINE)) {
+    // An empty line names no robot: it would only add a row that no log can fill.
+    if (!line.empty()) {
+      state.roster.push_back(new_robot(batch_robot_name(line)));
+    }
+  }
+}

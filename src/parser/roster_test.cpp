@@ -1,0 +1,201 @@
+#include "parser/roster.h"
+
+#include <gtest/gtest.h>
+
+#include "memory_file_system.h"
+#include "scripted_console.h"
+
+namespace {
+
+std::vector<std::string> names_of(const ParserState& state) {
+  std::vector<std::string> names;
+  for (const RobotTally& robot : state.roster) {
+    names.push_back(robot.name);
+  }
+  return names;
+}
+
+int exit_code_of(const std::function<void()>& run) {
+  try {
+    run();
+  } catch (const ProgramExit& exit) {
+    return exit.code;
+  }
+  return -1;  // returned normally
+}
+
+TEST(BatchRosterTest, NameLinesBecomeLowerCaseFileNames) {
+  struct Case {
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"killer", "killer.r"},      {"KILLER", "killer.r"},       {"Abcdefgh", "abcdefgh.r"},
+      {"abcdefghi", "abcdefghi."}, {"abcdefghij", "abcdefghij"}, {"abcdefghijklm", "abcdefghij"},
+      {"R\xc8x 1", "r\xc8x 1.r"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(batch_robot_name(c.line), c.name) << c.line;
+  }
+}
+
+TEST(BatchRosterTest, ReadsTheRestOfTheFileUpToTheHundredthRobot) {
+  MemoryFileSystem disk;
+  std::string lines;
+  for (int i = 1; i <= 150; ++i) {
+    lines += "Bot" + std::to_string(i) + "\r\n";
+  }
+  disk.files["ini"] = "KILLER\r\n\r\nrook\nsniper_with_long_name\r" + lines;
+  TextReader ini(disk.open_for_reading("ini"));
+  ParserState state;
+  read_batch_roster(ini, state);
+  ASSERT_EQ(state.roster.size(), MAX_ROBOTS);
+  EXPECT_EQ(state.roster[0].name, "killer.r");
+  EXPECT_EQ(state.roster[1].name, "rook.r");  // the empty line names no robot
+  EXPECT_EQ(state.roster[2].name, "sniper_wit");
+  EXPECT_EQ(state.roster[3].name, "bot1.r");
+  EXPECT_EQ(state.roster[99].name, "bot97.r");
+
+  disk.files["short"] = "";
+  TextReader empty(disk.open_for_reading("short"));
+  ParserState none;
+  read_batch_roster(empty, none);
+  EXPECT_TRUE(none.roster.empty());
+}
+
+TEST(ManualRosterTest, AsksTheCountAgainAndTakesNamesAsTyped) {
+  ScriptedConsole screen("0\r101\r-3\r3\rKiller\r\rabcdefghij\rKiller\r");
+  ParserState state;
+  enter_roster_manually(screen.console, state);
+  EXPECT_EQ(names_of(state), (std::vector<std::string>{"Killer.r", "abcdefgh.r", "Killer.r"}));
+  EXPECT_EQ(screen.shown(),
+            "\r\nInserisci il numero di ROBOTS -> 0\r\n"
+            "\r\nInserisci il numero di ROBOTS -> 101\r\n"
+            "\r\nInserisci il numero di ROBOTS -> -3\r\n"
+            "\r\nInserisci il numero di ROBOTS -> 3\r\n"
+            "\r\nInserisci i robots SENZA l'estensione .r e SENZA PATH\r\n\r\n"
+            "Robot n^ 1 -> Killer\r\n"
+            "Robot n^ 2 -> \r\n"
+            "Robot n^ 2 -> abcdefghij\r\n"
+            "Robot n^ 3 -> Killer\r\n"
+            "\r\nRobots totali         -> 3\r\n");
+}
+
+TEST(ManualRosterTest, CountsBeyondSixteenBitsAreAskedAgain) {
+  std::string typed = "65538\r100\r";
+  for (int i = 0; i < 100; ++i) {
+    typed += "r\r";
+  }
+  ScriptedConsole screen(typed);
+  ParserState state;
+  enter_roster_manually(screen.console, state);
+  EXPECT_EQ(state.roster.size(), 100u);
+  EXPECT_NE(screen.shown().find("-> 65538\r\n\r\nInserisci il numero di ROBOTS -> 100\r\n"),
+            std::string::npos);
+}
+
+struct SearchRun {
+  std::vector<std::string> names;
+  std::string screen;
+  int exit_code;
+};
+
+SearchRun search(MemoryFileSystem& disk, const std::string& typed) {
+  ScriptedConsole screen(typed);
+  ParserState state;
+  ProgramVariables program;
+  program.search_path = "none";
+  const int code = exit_code_of([&] { search_roster(screen.console, disk, state, program); });
+  return {names_of(state), screen.shown(), code};
+}
+
+TEST(SearchRosterTest, FindsLowerCasesAndRefusesDuplicates) {
+  MemoryFileSystem disk;
+  disk.files["a/KILLER.R"] = "";
+  disk.files["a/rook.r"] = "";
+  disk.files["a/notes.txt"] = "";
+  disk.files["b/killer.r"] = "";
+  disk.files["b/.hidden.r"] = "";
+  disk.directories.insert("b/sub.r");
+  const SearchRun run = search(disk, "a/\r\rb/\rn");
+  EXPECT_EQ(run.exit_code, -1);
+  EXPECT_EQ(run.names, (std::vector<std::string>{"killer.r", "rook.r", ".hidden.r", "sub.r"}));
+  EXPECT_EQ(run.screen,
+            "\r\nInserisci il path completo dei Crobots -> a/\r\n"
+            "CRobot n^ 1 -> killer.r ... OK!\r\n"
+            "CRobot n^ 2 -> rook.r ... OK!\r\n"
+            "CRobots trovati          -> 2\r\n"
+            "CRobots totali           -> 2\r\n"
+            "Altri Crobots ? [S/n] -> S\r\n"
+            "\r\nInserisci il path completo dei Crobots -> b/\r\n"
+            "CRobot n^ 1 -> .hidden.r ... OK!\r\n"
+            "CRobot n^ 2 -> killer.r ... gia' trovato, NON valido !\r\n"
+            "CRobot n^ 2 -> sub.r ... OK!\r\n"
+            "CRobots trovati          -> 2\r\n"
+            "CRobots totali           -> 4\r\n"
+            "Altri Crobots ? [S/n] -> N\r\n");
+}
+
+TEST(SearchRosterTest, TheSameDirectoryTwiceIsRefused) {
+  MemoryFileSystem disk;
+  disk.files["a/x.r"] = "";
+  disk.files["b/y.r"] = "";
+  const SearchRun run = search(disk, "a/\r\ra/\r\rb/\r\ra/\rn");
+  EXPECT_EQ(run.names, (std::vector<std::string>{"x.r", "y.r"}));
+  EXPECT_NE(run.screen.find("Crobots -> a/\r\n"
+                            "Non posso cercare nella stessa subdirectory !\r\n"
+                            "I crobots devono essere tutti diversi !\r\n"
+                            "CRobots trovati          -> 0\r\n"
+                            "CRobots totali           -> 1\r\n"
+                            "Nessun Crobot trovato !!\r\n"
+                            "Altri Crobots ? [S/n] -> S\r\n"),
+            std::string::npos);
+  // After another directory the same text is searched again: all duplicates.
+  EXPECT_NE(run.screen.find("Crobots -> a/\r\n"
+                            "CRobot n^ 1 -> x.r ... gia' trovato, NON valido !\r\n"
+                            "CRobots trovati          -> 0\r\n"),
+            std::string::npos);
+}
+
+TEST(SearchRosterTest, NothingFoundAsksWhetherToLeave) {
+  MemoryFileSystem disk;
+  disk.files["a/x.r"] = "";
+  const SearchRun stay = search(disk, "none\rxnone\rxa/\rn");
+  EXPECT_EQ(stay.names, (std::vector<std::string>{"x.r"}));
+  EXPECT_NE(stay.screen.find("Crobots -> none\r\n"
+                             "CRobots trovati          -> 0\r\n"
+                             "CRobots totali           -> 0\r\n"
+                             "Nessun Crobot trovato !!\r\n"
+                             "\r\nVuoi uscire ? [s/N] -> N\r\n"
+                             "\r\nInserisci il path completo dei Crobots -> none\r\n"),
+            std::string::npos);
+  const SearchRun leave = search(disk, "missing/\rs");
+  EXPECT_EQ(leave.exit_code, 1);
+  EXPECT_EQ(leave.screen.substr(leave.screen.size() - 26), "Vuoi uscire ? [s/N] -> S\r\n");
+}
+
+TEST(SearchRosterTest, AFullRosterAsksToGoOn) {
+  MemoryFileSystem disk;
+  for (int i = 0; i < 95; ++i) {
+    disk.files["a/r" + std::to_string(100 + i) + ".r"] = "";
+  }
+  for (int i = 0; i < 10; ++i) {
+    disk.files["b/s" + std::to_string(i) + ".r"] = "";
+  }
+  disk.files["b/r100.r"] = "";  // sorted first: a duplicate, refused before the question
+  const SearchRun go_on = search(disk, "a/\r\rb/\rs");
+  EXPECT_EQ(go_on.exit_code, -1);
+  ASSERT_EQ(go_on.names.size(), 100u);
+  EXPECT_EQ(go_on.names[99], "s4.r");
+  const std::string ending =
+      "CRobot n^ 5 -> s4.r ... OK!\r\n"
+      "Impossibile caricare altri crobots, risorse esaurite !\r\n"
+      "Continuo ? [s/N] : -> S\r\n";
+  EXPECT_EQ(go_on.screen.substr(go_on.screen.size() - ending.size()), ending);
+  EXPECT_NE(go_on.screen.find("CRobot n^ 1 -> r100.r ... gia' trovato, NON valido !\r\n"
+                              "CRobot n^ 1 -> s0.r ... OK!\r\n"),
+            std::string::npos);
+  EXPECT_EQ(search(disk, "a/\r\rb/\r\r").exit_code, 1);
+}
+
+}  // namespace
