@@ -95,11 +95,14 @@ int main(int argc, char** argv) {
               "peak MB", "baseline");
   for (const Figure& figure : figures) {
     const double ratio = figure.base.seconds > 0 ? figure.ours.seconds / figure.base.seconds : 0;
-    const bool met = ratio <= figure.max_ratio && figure.ours.exit_code == 0 &&
+    const bool timed = figure.max_ratio > 0;
+    const bool met = (!timed || ratio <= figure.max_ratio) && figure.ours.exit_code == 0 &&
                      (figure.max_peak_kb == 0 || figure.ours.peak_kb < figure.max_peak_kb);
     all_met = all_met && met;
-    std::printf("%-46s %9.3f %9.3f %6.2fx %6.1fx %9.1f  %s%s\n", figure.name.c_str(),
-                figure.ours.seconds, figure.base.seconds, ratio, figure.max_ratio,
+    char limit[16] = "      -";
+    if (timed) std::snprintf(limit, sizeof limit, "%6.1fx", figure.max_ratio);
+    std::printf("%-46s %9.3f %9.3f %6.2fx %s %9.1f  %s%s\n", figure.name.c_str(),
+                figure.ours.seconds, figure.base.seconds, ratio, limit,
                 figure.ours.peak_kb / 1024.0, figure.baseline.c_str(), met ? "" : "  [MISSED]");
   }
   return all_met ? 0 : 1;

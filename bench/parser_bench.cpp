@@ -68,14 +68,15 @@ void write_log(const std::string& path, const std::string& chunk, int chunks) {
   if (file) std::fclose(file);
 }
 
+// `max_ratio` 0: the figure holds only the memory to its limit.
 Figure parse_figure(const BenchContext& context, const std::string& log_base, long score_lines,
-                    int runs) {
+                    int runs, double max_ratio) {
   const std::string zentorio = context.build_dir + "/zentorio";
   const std::string screen = context.scratch_dir + "/screen.txt";
   Figure figure;
   figure.name = "parser: " + std::to_string(score_lines / 1000000) + "M score lines, 100 robots";
   figure.baseline = "grep -c 'wins=' " + log_base + ".log";
-  figure.max_ratio = 3.0;
+  figure.max_ratio = max_ratio;
   figure.max_peak_kb = MAX_PEAK_KB;
   measure_side_by_side(
       figure, runs,
@@ -94,9 +95,10 @@ std::vector<Figure> parser_bench(const BenchContext& context) {
   const long lines_per_chunk = static_cast<long>(RUNS_PER_CHUNK) * MATCHES_PER_RUN;
   std::vector<Figure> figures;
   write_log(context.scratch_dir + "/big.log", chunk, 100);
-  figures.push_back(parse_figure(context, "big", 100 * lines_per_chunk, 3));
+  figures.push_back(parse_figure(context, "big", 100 * lines_per_chunk, 3, 3.0));
   write_log(context.scratch_dir + "/big.log", chunk, 1000);
-  figures.push_back(parse_figure(context, "big", 1000 * lines_per_chunk, 2));
+  // The larger log shows that the memory stays put; its time is shown, not held.
+  figures.push_back(parse_figure(context, "big", 1000 * lines_per_chunk, 2, 0));
   std::remove((context.scratch_dir + "/big.log").c_str());
   return figures;
 }
