@@ -12,16 +12,10 @@
 
 #include "process.h"
 #include "temp_dir.h"
+#include "zentorio_run.h"
 #include "transcripts.h"
 
 namespace {
-
-ProcessResult zentorio(const TempDir& dir, const std::string& input) {
-  ProcessOptions options;
-  options.input = input;
-  options.cwd = dir.path();
-  return run_process(binary_path("zentorio"), options);
-}
 
 void make_dir(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
 

@@ -8,18 +8,12 @@
 
 #include "process.h"
 #include "temp_dir.h"
+#include "zentorio_run.h"
 #include "transcripts.h"
 
 namespace {
 
 const std::string FIXTURE_LOGS = std::string(ZENTORIO_FIXTURES_DIR) + "/logs/";
-
-ProcessResult zentorio(const TempDir& dir, const std::string& input) {
-  ProcessOptions options;
-  options.input = input;
-  options.cwd = dir.path();
-  return run_process(binary_path("zentorio"), options);
-}
 
 // The name prompt with the typed name echoed, and what follows up to the figures.
 std::string reading(const std::string& typed) {

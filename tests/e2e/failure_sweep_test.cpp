@@ -15,15 +15,10 @@
 
 #include "process.h"
 #include "temp_dir.h"
+#include "zentorio_run.h"
 #include "transcripts.h"
 
 namespace {
-
-ProcessResult zentorio(const TempDir& dir, const std::string& input, ProcessOptions options = {}) {
-  options.input = input;
-  options.cwd = dir.path();
-  return run_process(binary_path("zentorio"), options);
-}
 
 bool ends_with(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -230,11 +225,7 @@ TEST(FailureSweep, RobotFileNamesThatLookLikeCommandsReachTheSimulatorWhole) {
   const ProcessResult created = zentorio(dir, "1\r5000\r5\rN2\r1\r\rSA\rNS0\r");
   ASSERT_EQ(created.exit_code, 0) << created.out;
 
-  ProcessOptions options;
-  options.args = {"-c", "tr -d '\\r' < start | sh"};
-  options.cwd = dir.path();
-  options.env = {{"PATH", std::string(ZENTORIO_STAND_IN_DIR) + ":" + std::getenv("PATH")}};
-  const ProcessResult played = run_process("/bin/sh", options);
+  const ProcessResult played = play_batch_file(dir, "start");
   EXPECT_EQ(played.exit_code, 0) << played.err;
 
   std::istringstream calls(read_file(dir / "arguments.log"));

@@ -8,6 +8,7 @@
 
 #include "process.h"
 #include "temp_dir.h"
+#include "zentorio_run.h"
 #include "transcripts.h"
 
 namespace {
@@ -17,13 +18,6 @@ const std::string HEADER =
 
 std::string fixture(const std::string& name) {
   return read_file(std::string(ZENTORIO_FIXTURES_DIR) + "/logs/" + name);
-}
-
-ProcessResult zentorio(const TempDir& dir, const std::string& input) {
-  ProcessOptions options;
-  options.input = input;
-  options.cwd = dir.path();
-  return run_process(binary_path("zentorio"), options);
 }
 
 void make_directory(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }

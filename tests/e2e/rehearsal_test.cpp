@@ -17,6 +17,7 @@
 
 #include "process.h"
 #include "temp_dir.h"
+#include "zentorio_run.h"
 #include "transcripts.h"
 
 namespace {
@@ -111,23 +112,6 @@ std::pair<std::uint64_t, std::uint64_t> expected_cycles(const std::vector<Simula
   return {games, cycles};
 }
 
-ProcessResult zentorio(const TempDir& dir, const std::string& input) {
-  ProcessOptions options;
-  options.input = input;
-  options.cwd = dir.path();
-  return run_process(binary_path("zentorio"), options);
-}
-
-/// Plays a batch file as the README tells: its CR removed, each line through sh,
-/// with the stand-in first on the PATH.
-ProcessResult play(const TempDir& dir, const std::string& batch_file) {
-  ProcessOptions options;
-  options.args = {"-c", "tr -d '\\r' < " + batch_file + " | sh"};
-  options.cwd = dir.path();
-  options.env = {{"PATH", std::string(ZENTORIO_STAND_IN_DIR) + ":" + std::getenv("PATH")}};
-  return run_process("/bin/sh", options);
-}
-
 std::string html_page_rows(const std::string& page) {
   const std::string header = "<th>Punti</th><th>Efficienza</th>\r\n";
   const std::string footer = "</table></center></body></html>\r\n";
@@ -194,10 +178,10 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
             "crobots -m10 -l5000 bots/beta.r bots/delta.r bots/gamma.r <cr >>manual.log\r\n");
 
   // Play both batch files; the stand-in records what it was asked to play.
-  ASSERT_EQ(play(dir, "start").exit_code, 0);
+  ASSERT_EQ(play_batch_file(dir, "start").exit_code, 0);
   const std::vector<SimulatorCall> preset_calls = recorded_calls(read_file(dir / "arguments.log"));
   ASSERT_EQ(preset_calls.size(), 5u);
-  ASSERT_EQ(play(dir, "sub/start").exit_code, 0);
+  ASSERT_EQ(play_batch_file(dir, "sub/start").exit_code, 0);
   std::vector<SimulatorCall> calls = recorded_calls(read_file(dir / "arguments.log"));
   ASSERT_EQ(calls.size(), 9u);
   const std::vector<SimulatorCall> manual_calls(calls.begin() + 5, calls.end());

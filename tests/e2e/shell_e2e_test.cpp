@@ -4,16 +4,10 @@
 
 #include "process.h"
 #include "temp_dir.h"
+#include "zentorio_run.h"
 #include "transcripts.h"
 
 namespace {
-
-ProcessResult zentorio(const TempDir& dir, const std::string& input) {
-  ProcessOptions options;
-  options.input = input;
-  options.cwd = dir.path();
-  return run_process(binary_path("zentorio"), options);
-}
 
 TEST(ShellEndToEnd, MenuChoicesAndTheirRules) {
   struct Case {

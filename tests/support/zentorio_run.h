@@ -1,0 +1,15 @@
+// Running zentorio as the end-to-end tests do: in a test's directory, with a
+// script for standard input; and playing a batch file it wrote through the
+// POSIX shell with the stand-in simulator of tests/e2e/stand_in first on the PATH.
+#pragma once
+
+#include <string>
+
+#include "process.h"
+#include "temp_dir.h"
+
+/// build/zentorio run in `dir`, `input` its whole standard input.
+ProcessResult zentorio(const TempDir& dir, const std::string& input, ProcessOptions options = {});
+
+/// `tr -d '\r' < BATCH_FILE | sh` in `dir`, as the README tells organisers.
+ProcessResult play_batch_file(const TempDir& dir, const std::string& batch_file);
