@@ -14,6 +14,8 @@ std::optional<TypedSetting> typed_setting(std::string_view typed) {
   if (!number || *number < 1) {
     return std::nullopt;
   }
-  const bool hexadecimal = typed.find('$') != std::string_view::npos;
-  return TypedSetting{*number, hexadecimal ? format_whole(*number) : std::string(typed)};
+  // Hexadecimal, or leading blanks that the shell would split off the option:
+  // the line gets the decimal value instead.
+  const bool as_typed = typed.find_first_of("$ \t") == std::string_view::npos;
+  return TypedSetting{*number, as_typed ? std::string(typed) : format_whole(*number)};
 }

@@ -28,7 +28,7 @@ struct TypedSetting {
 std::int32_t preset_repetitions(int robot_count);
 
 /// The setting typed as `typed`; nothing when it is empty, not a number or
-/// below 1, so the caller applies its default. A text typed in hexadecimal
-/// becomes its decimal value, so the simulator plays what was announced;
-/// every other text stays as typed.
+/// below 1, so the caller applies its default. A text typed in hexadecimal or
+/// with leading blanks becomes its decimal value, so the simulator plays what
+/// was announced; every other text stays as typed.
 std::optional<TypedSetting> typed_setting(std::string_view typed);

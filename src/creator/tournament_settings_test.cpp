@@ -30,6 +30,8 @@ TEST(TypedSetting, TextAsTypedDecimalForHexadecimalNothingForTheDefault) {
       {"$64", true, 100, "100"},  // the simulator plays what is announced
       {"$fFfF", true, 65535, "65535"},
       {"+$10", true, 16, "16"},
+      {" 5", true, 5, "5"},    // "-m 5" would reach the simulator as two arguments
+      {"\t 25", true, 25, "25"},
       {"1", true, 1, "1"},
       {"", false, 0, ""},
       {"abc", false, 0, ""},
