@@ -45,12 +45,21 @@ void write_notice(ScreenLines& out) {
 }
 
 // Waits for one line; the end of input counts as the Enter, since nothing
-// typed is used.
-void wait_for_enter(KeyboardInput& keyboard) {
+// typed is used. A terminal echoes the line itself; for scripted input the
+// program echoes it, so the output reads as the screen would.
+void wait_for_enter(KeyboardInput& keyboard, ScreenLines& out) {
+  std::string typed;
   for (;;) {
     const int byte = keyboard.read_byte();
-    if (byte < 0 || byte == '\r' || byte == '\n') {
+    const bool enter = byte == '\r' || byte == '\n';
+    if (byte < 0 || enter) {
+      if (!keyboard.is_terminal() && (enter || !typed.empty())) {
+        out.line(typed);
+      }
       return;
+    }
+    if (byte >= 32 || byte == '\t') {
+      typed.push_back(static_cast<char>(byte));
     }
   }
 }
@@ -82,7 +91,7 @@ int run_rapimet(std::string_view argument, KeyboardInput& keyboard, ScreenOutput
   try {
     write_notice(out);
     out.flush();
-    wait_for_enter(keyboard);
+    wait_for_enter(keyboard, out);
     // The class is tested only once the user has confirmed.
     if (const auto cpu = processor_class(argument)) {
       write_speed(out, *cpu, disk);

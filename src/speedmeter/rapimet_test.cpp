@@ -45,7 +45,7 @@ TEST(RapimetTest, TheNoticeStandsBeforeTheWaitAndTheVerdictComesAfterIt) {
     EXPECT_EQ(run_rapimet(c.argument, keyboard, screen, disk), 0) << c.argument;
     ASSERT_TRUE(keyboard.waited) << c.argument;
     EXPECT_TRUE(keyboard.shown_at_wait.ends_with(notice_end)) << c.argument;
-    EXPECT_EQ(screen.text, keyboard.shown_at_wait + c.verdict) << c.argument;
+    EXPECT_EQ(screen.text, keyboard.shown_at_wait + "\r\n" + c.verdict) << c.argument;
     EXPECT_EQ(keyboard.rest(), "not read\n") << c.argument;  // one line only is taken
   }
 }

@@ -26,6 +26,9 @@ const std::string NOTICE =
     "\r\n"
     "Se vuoi continuare premi <Enter> o esci con <Control-C>.\r\n";
 
+// The Enter of the default input, echoed as the screen shows it.
+const std::string ENTER = "\r\n";
+
 const std::string CPU_ERROR = "\r\nErrore ... CPU non specificata o errata!\r\n";
 const std::string FILES_ERROR = "Errore ... files non trovati!\r\n\a\r\n";
 const std::string TIME_ERROR = "Errore, tempo non valido!\r\n\a\r\n";
@@ -87,7 +90,7 @@ TEST(RapimetEndToEnd, ProcessorClassArguments) {
   for (const Case& c : cases) {
     const std::string label = c.args.empty() ? "(none)" : "'" + c.args[0] + "'";
     const ProcessResult result = rapimet(dir, {c.args});
-    EXPECT_EQ(result.out, NOTICE + c.ending) << label;
+    EXPECT_EQ(result.out, NOTICE + ENTER + c.ending) << label;
     EXPECT_EQ(result.err, "") << label;
     EXPECT_EQ(result.exit_code, 0) << label;
   }
@@ -125,7 +128,7 @@ TEST(RapimetEndToEnd, MarkerTimes) {
     run.args = {c.cpu};
     run.tz = c.tz;
     const ProcessResult result = rapimet(dir, run);
-    EXPECT_EQ(result.out, NOTICE + c.ending) << c.what;
+    EXPECT_EQ(result.out, NOTICE + ENTER + c.ending) << c.what;
     EXPECT_EQ(result.exit_code, 0) << c.what;
   }
 }
@@ -156,7 +159,7 @@ TEST(RapimetEndToEnd, MarkerFilesThatCannotBeRead) {
       ASSERT_EQ(::mkdir((dir / c.directory).c_str(), 0755), 0) << c.what;
     }
     const ProcessResult result = rapimet(dir, {{c.cpu}});
-    EXPECT_EQ(result.out, NOTICE + c.ending) << c.what;
+    EXPECT_EQ(result.out, NOTICE + ENTER + c.ending) << c.what;
     EXPECT_EQ(result.exit_code, 0) << c.what;
   }
 }
@@ -165,13 +168,24 @@ TEST(RapimetEndToEnd, AnyLineOrTheEndOfInputIsTheEnter) {
   TempDir dir;
   marker(dir, "START.LOG", at(0, 10, 0, 0));
   marker(dir, "END.LOG", at(0, 10, 16, 41));
-  for (const std::string input : {"", "\n", "\r\n", "\r", "anything typed\n", "no line end"}) {
+  const struct {
+    std::string input;
+    std::string echo;
+  } cases[] = {
+      {"", ""},
+      {"\n", "\r\n"},
+      {"\r\n", "\r\n"},
+      {"\r", "\r\n"},
+      {"anything typed\n", "anything typed\r\n"},
+      {"no line end", "no line end\r\n"},
+  };
+  for (const auto& c : cases) {
     RapimetRun run;
     run.args = {"4"};
-    run.input = input;
+    run.input = c.input;
     const ProcessResult result = rapimet(dir, run);
-    EXPECT_EQ(result.out, NOTICE + figure("100000")) << testing::PrintToString(input);
-    EXPECT_EQ(result.exit_code, 0) << testing::PrintToString(input);
+    EXPECT_EQ(result.out, NOTICE + c.echo + figure("100000")) << testing::PrintToString(c.input);
+    EXPECT_EQ(result.exit_code, 0) << testing::PrintToString(c.input);
   }
 }
 
