@@ -1,23 +1,12 @@
 // zentorio's entry point: binds the console to the terminal and the disk to
-// the file system, then hands over to the shell.
-#include <string_view>
-
+// the file system, then hands over to the shell. The program reads no
+// command-line arguments: every answer comes from the console or crobots.ini.
 #include "platform/posix_file_system.h"
 #include "platform/terminal.h"
 #include "shell/shell.h"
-#include "shell/version.h"
 
-int main(int argc, char** argv) {
+int main() {
   StandardOutput screen;
-  if (argc > 1) {
-    const std::string_view option = argv[1];
-    if (option == "--help") {
-      return screen.write(usage_text()) ? 0 : 101;
-    }
-    if (option == "--version") {
-      return screen.write(std::string("Zentorio ") + ZENTORIO_VERSION + "\r\n") ? 0 : 101;
-    }
-  }
   TerminalSession terminal;
   StandardInput keyboard;
   Console console(keyboard, screen);

@@ -91,19 +91,3 @@ int run_zentorio(Console& console, FileSystem& disk) {
     return error.number;
   }
 }
-
-const char* usage_text() {
-  return "Uso: zentorio [--help | --version]\r\n"
-         "\r\n"
-         "Utility per i tornei di Crobots, a menu:\r\n"
-         "  1) creatore del file batch del torneo (\"start\"),\r\n"
-         "  2) parser del file LOG, con classifica su video, .txt, .csv e .html,\r\n"
-         "  3) contatore dei cicli per partita.\r\n"
-         "\r\n"
-         "Con il file crobots.ini nella directory corrente il parser viene eseguito\r\n"
-         "una volta senza domande (titolo HTML, file LOG e robots presi dal file).\r\n"
-         "Le risposte possono arrivare anche da uno script sullo standard input.\r\n"
-         "\r\n"
-         "  --help     mostra questo testo\r\n"
-         "  --version  mostra la versione\r\n";
-}

@@ -8,6 +8,3 @@
 /// Runs zentorio from the banner to its last line and returns the exit code.
 /// Every ending comes back here: the menu's 0, stop_program and run-time errors.
 int run_zentorio(Console& console, FileSystem& disk);
-
-/// The lines of `zentorio --help`.
-const char* usage_text();

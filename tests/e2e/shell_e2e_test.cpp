@@ -54,19 +54,21 @@ TEST(ShellEndToEnd, ADirectoryNamedCrobotsIniIsNoBatchFile) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
-TEST(ShellEndToEnd, HelpAndVersion) {
+TEST(ShellEndToEnd, CommandLineArgumentsAreNotRead) {
   TempDir dir;
   ProcessOptions options;
   options.cwd = dir.path();
-  options.args = {"--version"};
-  const ProcessResult version = run_process(binary_path("zentorio"), options);
-  EXPECT_EQ(version.out, "Zentorio 2.04c\r\n");
-  EXPECT_EQ(version.exit_code, 0);
+  options.input = "0\r";
   options.args = {"--help"};
-  const ProcessResult help = run_process(binary_path("zentorio"), options);
-  EXPECT_EQ(help.out.rfind("Uso: zentorio", 0), 0u);
-  EXPECT_NE(help.out.find("crobots.ini"), std::string::npos);
-  EXPECT_EQ(help.exit_code, 0);
+  const ProcessResult menu = run_process(binary_path("zentorio"), options);
+  EXPECT_EQ(menu.out, BANNER + MENU + MENU_EXIT);
+  EXPECT_EQ(menu.exit_code, 0);
+
+  write_file(dir / "crobots.ini", "nohtml\r\nmissing\r\n");
+  options.args = {"--version"};
+  const ProcessResult unattended = run_process(binary_path("zentorio"), options);
+  EXPECT_EQ(unattended.out, BANNER + BATCH_MODE_ON) << "the unattended switch still holds";
+  EXPECT_EQ(unattended.exit_code, 1);
 }
 
 TEST(ShellEndToEnd, AFailedScreenIsRunTimeError101OnStandardError) {
