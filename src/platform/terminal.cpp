@@ -61,6 +61,8 @@ TerminalSession::TerminalSession() {
   struct termios raw = saved_attributes;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  // The program writes its own CR LF; the driver adds nothing to it.
+  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   raw_mode_active = 1;

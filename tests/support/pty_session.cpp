@@ -78,16 +78,7 @@ void PtySession::wait_for(const std::string& text) {
   }
 }
 
-std::string PtySession::output() const {
-  std::string shown;
-  for (std::size_t i = 0; i < output_.size(); ++i) {
-    if (output_.compare(i, 3, "\r\r\n") == 0) {
-      continue;  // the first CR of CR CR LF
-    }
-    shown.push_back(output_[i]);
-  }
-  return shown;
-}
+std::string PtySession::output() const { return output_; }
 
 void PtySession::send_signal(int number) { ::kill(pid_, number); }
 

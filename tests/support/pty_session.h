@@ -28,8 +28,8 @@ class PtySession {
   int wait_exit();
   /// The terminal's current attributes, as the shell would find them.
   termios attributes() const;
-  /// Everything the program wrote so far, as the screen shows it: the
-  /// terminal's own output processing turns each LF into CR LF, which is undone.
+  /// Everything the program wrote so far, byte for byte: in raw mode the
+  /// terminal passes the program's own CR LF through unchanged.
   std::string output() const;
 
  private:
