@@ -2,6 +2,8 @@
 // simulator's layout read with a full roster of 100 robots, against grep
 // counting the score lines of the same file; and a log ten times larger, to
 // show that the memory stays the same because the log is streamed.
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,7 +67,12 @@ void write_log(const std::string& path, const std::string& chunk, int chunks) {
   for (int i = 0; i < chunks && file; ++i) {
     std::fwrite(chunk.data(), 1, chunk.size(), file);
   }
-  if (file) std::fclose(file);
+  if (file) {
+    // On disk before the timing starts, so no write-back runs beside it.
+    std::fflush(file);
+    ::fsync(::fileno(file));
+    std::fclose(file);
+  }
 }
 
 // `max_ratio` 0: the figure holds only the memory to its limit.
@@ -95,7 +102,7 @@ std::vector<Figure> parser_bench(const BenchContext& context) {
   const long lines_per_chunk = static_cast<long>(RUNS_PER_CHUNK) * MATCHES_PER_RUN;
   std::vector<Figure> figures;
   write_log(context.scratch_dir + "/big.log", chunk, 100);
-  figures.push_back(parse_figure(context, "big", 100 * lines_per_chunk, 3, 3.0));
+  figures.push_back(parse_figure(context, "big", 100 * lines_per_chunk, 5, 3.0));
   write_log(context.scratch_dir + "/big.log", chunk, 1000);
   // The larger log shows that the memory stays put; its time is shown, not held.
   figures.push_back(parse_figure(context, "big", 1000 * lines_per_chunk, 2, 0));
