@@ -82,6 +82,16 @@ TEST(TerminalPty, SigintDuringAKeyWaitRestoresTheTerminal) {
   EXPECT_TRUE(same_attributes(zentorio.attributes(), before));
 }
 
+TEST(TerminalPty, CtrlCAtRapimetsEnterLeavesWithExitCode0) {
+  TempDir dir;
+  PtySession rapimet(binary_path("rapimet"), {"4"}, dir.path());
+  rapimet.wait_for("<Control-C>.");
+  rapimet.type("\x03");
+  const int status = rapimet.wait_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << rapimet.output();
+  EXPECT_EQ(rapimet.output().find("Errore"), std::string::npos) << "nothing measured";
+}
+
 TEST(TerminalPty, CtrlCOnTheKeyboardInterruptsAndRestores) {
   TempDir dir;
   PtySession zentorio(binary_path("zentorio"), {}, dir.path());
