@@ -1,5 +1,7 @@
 #include "parser/log_reading.h"
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "shell/format.h"
@@ -33,6 +35,52 @@ std::size_t next_equals(std::string_view line, std::size_t from) {
     }
   }
   return std::string_view::npos;
+}
+
+// Whether a line holds an 'M', which "Match" needs, and a 'w', which "wins="
+// needs. Most log lines are short and are neither match headers nor score
+// lines: one pass over a line, eight bytes a step with no branch on the bytes,
+// spares two library searches on each of them.
+struct LineMarks {
+  bool capital_m = false;
+  bool w = false;
+};
+
+LineMarks marks_of(std::string_view line) {
+  constexpr std::uint64_t ones = 0x0101010101010101ULL;
+  constexpr std::uint64_t highs = 0x8080808080808080ULL;
+  // The high bit of some byte is set when `word` holds `byte`, and only then.
+  const auto holding = [](std::uint64_t word, std::uint64_t byte) {
+    const std::uint64_t y = word ^ (ones * byte);
+    return (y - ones) & ~y & highs;
+  };
+  const std::size_t size = line.size();
+  LineMarks marks;
+  if (size < 8) {
+    for (const char c : line) {
+      marks.capital_m = marks.capital_m || c == 'M';
+      marks.w = marks.w || c == 'w';
+    }
+    return marks;
+  }
+  std::uint64_t capital_m = 0;
+  std::uint64_t w = 0;
+  const auto take = [&](std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + at, sizeof word);
+    capital_m |= holding(word, 'M');
+    w |= holding(word, 'w');
+  };
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    take(at);
+  }
+  if (at < size) {
+    take(size - 8);  // the last eight bytes, overlapping some already seen
+  }
+  marks.capital_m = capital_m != 0;
+  marks.w = w != 0;
+  return marks;
 }
 
 }  // namespace
@@ -111,10 +159,13 @@ void parse_log(Console& console, ParserState& state, const ProgramVariables& pro
   NameIndex index(state.roster);
   std::string_view line;
   while (state.log_file->next_line(line, MAX_LOG_LINE)) {
-    if (starts_a_run(line)) {
+    const LineMarks marks = marks_of(line);
+    if (marks.capital_m && starts_a_run(line)) {
       close_run(state);
     }
-    scan_score_line(index, line, state);
+    if (marks.w) {
+      scan_score_line(index, line, state);
+    }
   }
   close_run(state);
   state.log_file.reset();
