@@ -152,27 +152,37 @@ void NameIndex::for_each_start(std::size_t size, Visit visit) const {
   // The bytes that begin names lie between the lowest and the highest of them.
   const __m128i lowest = _mm_set1_epi8(static_cast<char>(lowest_start_));
   const __m128i highest = _mm_set1_epi8(static_cast<char>(highest_start_));
-  std::uint32_t carry = 1;  // the line's start counts as a boundary
-  for (std::size_t chunk = 0; chunk < size; chunk += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded_.data() + chunk));
-    const __m128i any = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, dot)),
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, slash), _mm_cmpeq_epi8(bytes, colon)),
-                     _mm_cmpeq_epi8(bytes, backslash)));
-    const __m128i in_range =
-        _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, lowest), highest), bytes);
-    const auto boundaries = static_cast<std::uint32_t>(_mm_movemask_epi8(any));
-    std::uint32_t starts = ((boundaries << 1) | carry) & 0xffffu &
-                           static_cast<std::uint32_t>(_mm_movemask_epi8(in_range));
-    carry = boundaries >> 15;
+  // The places of 64 bytes are gathered into one mask before they are
+  // visited: a loop over the set bits of each 16 bytes ends at a branch that
+  // is hard to foretell, and a line holds few places.
+  std::uint64_t carry = 1;  // the line's start counts as a boundary
+  for (std::size_t block = 0; block < size; block += 64) {
+    std::uint64_t boundaries = 0;
+    std::uint64_t in_range = 0;
+    for (std::size_t part = 0; part < 64 && block + part < size; part += 16) {
+      const __m128i bytes =
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded_.data() + block + part));
+      const __m128i any = _mm_or_si128(
+          _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, dot)),
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, slash), _mm_cmpeq_epi8(bytes, colon)),
+                       _mm_cmpeq_epi8(bytes, backslash)));
+      const __m128i ranged =
+          _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, lowest), highest), bytes);
+      boundaries |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(any)))
+                    << part;
+      in_range |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ranged)))
+                  << part;
+    }
+    std::uint64_t starts = ((boundaries << 1) | carry) & in_range;
+    carry = boundaries >> 63;
     if (!boundary_starts) {
       starts &= ~boundaries;
     }
-    if (size - chunk < 16) {
-      starts &= (1u << (size - chunk)) - 1;
+    if (size - block < 64) {
+      starts &= (std::uint64_t{1} << (size - block)) - 1;
     }
     while (starts != 0) {
-      visit(chunk + static_cast<std::size_t>(__builtin_ctz(starts)));
+      visit(block + static_cast<std::size_t>(__builtin_ctzll(starts)));
       starts &= starts - 1;
     }
   }
@@ -266,9 +276,6 @@ std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std:
 
   // Every name that stands somewhere after a boundary.
   for_each_start(size, [&](std::size_t p) {
-    if ((kind_[static_cast<unsigned char>(padded_[p])] & NAME_START) == 0) {
-      return;
-    }
     const std::uint64_t word = word_at(padded_.data() + p);
     const auto pair = static_cast<unsigned>(word & 0xffff);
     if ((pairs_[pair >> 6] >> (pair & 63) & 1) == 0) {
