@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "shell/format.h"
 #include "shell/program_stop.h"
@@ -39,8 +42,10 @@ std::size_t next_equals(std::string_view line, std::size_t from) {
 
 // Whether a line holds an 'M', which "Match" needs, and a 'w', which "wins="
 // needs. Most log lines are short and are neither match headers nor score
-// lines: one pass over a line, eight bytes a step with no branch on the bytes,
-// spares two library searches on each of them.
+// lines: one pass over a line, sixteen bytes a step where SSE2 is there and
+// eight elsewhere, with no branch on the bytes, spares two library searches on
+// each of them. The last step may overlap bytes already seen: for a yes or no
+// that costs nothing, and it spares a loop over the tail.
 struct LineMarks {
   bool capital_m = false;
   bool w = false;
@@ -65,6 +70,29 @@ LineMarks marks_of(std::string_view line) {
   }
   std::uint64_t capital_m = 0;
   std::uint64_t w = 0;
+#if defined(__SSE2__)
+  if (size >= 16) {
+    const __m128i capital_ms = _mm_set1_epi8('M');
+    const __m128i ws = _mm_set1_epi8('w');
+    __m128i seen_m = _mm_setzero_si128();
+    __m128i seen_w = _mm_setzero_si128();
+    const auto take16 = [&](std::size_t at) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at));
+      seen_m = _mm_or_si128(seen_m, _mm_cmpeq_epi8(bytes, capital_ms));
+      seen_w = _mm_or_si128(seen_w, _mm_cmpeq_epi8(bytes, ws));
+    };
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16) {
+      take16(at);
+    }
+    if (at < size) {
+      take16(size - 16);
+    }
+    marks.capital_m = _mm_movemask_epi8(seen_m) != 0;
+    marks.w = _mm_movemask_epi8(seen_w) != 0;
+    return marks;
+  }
+#endif
   const auto take = [&](std::size_t at) {
     std::uint64_t word;
     std::memcpy(&word, line.data() + at, sizeof word);
