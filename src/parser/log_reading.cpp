@@ -29,10 +29,23 @@ bool read_figure(std::string_view line, std::size_t equals, std::uint32_t& figur
   return true;
 }
 
-// The first '=' at or after `from`; the figures stand a few bytes after the
-// name, so a plain loop beats a library search here.
+// The first '=' at or after `from`. The figures stand a few bytes after the
+// name, so the line is looked at sixteen bytes a step where SSE2 is there and
+// a byte a step elsewhere and in the last bytes of the line; a library search
+// costs more on so few bytes.
 std::size_t next_equals(std::string_view line, std::size_t from) {
-  for (std::size_t i = from; i < line.size(); ++i) {
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i equals = _mm_set1_epi8('=');
+  for (; i + 16 <= line.size(); i += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + i));
+    const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals)));
+    if (found != 0) {
+      return i + static_cast<std::size_t>(__builtin_ctz(found));
+    }
+  }
+#endif
+  for (; i < line.size(); ++i) {
     if (line[i] == '=') {
       return i;
     }
