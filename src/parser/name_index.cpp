@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint8_t BOUNDARY = 1;
 constexpr std::uint8_t NAME_START = 2;
 constexpr std::size_t WORDS_BYTES = 16;
-constexpr std::size_t PADDING = 32;
+constexpr std::size_t PADDING = 48;  // at least 32 zero bytes after a line
 constexpr std::size_t KEY_LENGTHS[] = {8, 4, 2, 1};
 
 std::uint64_t word_at(const char* bytes) {
@@ -255,6 +255,48 @@ std::size_t NameIndex::first_occurrence(const Slot& slot, std::size_t found,
   return found;
 }
 
+void NameIndex::copy_padded(std::string_view line) {
+  const std::size_t size = line.size();
+#if defined(__SSE2__)
+  if (size >= 16) {
+    // One 16-byte store for each 16 bytes the scans load, the zeros after the
+    // line included: a load that spans the overlapping stores of a library
+    // copy waits until they have all reached the cache.
+    char* const to = padded_.data();
+    std::size_t at = 0;
+    for (; at + 16 <= size; at += 16) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at)));
+    }
+    // The last bytes, then zeros: the line's last 16 bytes moved down in a
+    // register, as the bytes after the line may not be read (little-endian,
+    // as every SSE2 machine is: a later byte is a higher one).
+    const std::size_t rest = size - at;
+    const std::uint64_t low = word_at(line.data() + size - 16);
+    const std::uint64_t high = word_at(line.data() + size - 8);
+    const std::size_t shift = 8 * (16 - rest);  // 8 to 120 bits, or 128 when no byte is left
+    std::uint64_t tail_low = 0;
+    std::uint64_t tail_high = 0;
+    if (shift < 64) {
+      tail_low = (low >> shift) | (high << (64 - shift));
+      tail_high = high >> shift;
+    } else if (shift < 128) {
+      tail_low = high >> (shift - 64);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                     _mm_set_epi64x(static_cast<long long>(tail_high),
+                                    static_cast<long long>(tail_low)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 16), _mm_setzero_si128());
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 32), _mm_setzero_si128());
+    return;
+  }
+#endif
+  if (size > 0) {
+    std::memcpy(padded_.data(), line.data(), size);
+  }
+  std::memset(padded_.data() + size, 0, PADDING);
+}
+
 std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std::size_t limit) {
   hits_.clear();
   met_.clear();
@@ -269,10 +311,7 @@ std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std:
   if (padded_.size() < size + PADDING) {
     padded_.resize(size + PADDING);
   }
-  if (size > 0) {
-    std::memcpy(padded_.data(), line.data(), size);
-  }
-  std::memset(padded_.data() + size, 0, PADDING);
+  copy_padded(line);
 
   // Every name that stands somewhere after a boundary.
   for_each_start(size, [&](std::size_t p) {

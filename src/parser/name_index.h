@@ -59,6 +59,8 @@ class NameIndex {
   };
 
   void build_levels();
+  /// Puts `line` into padded_ with at least 32 zero bytes after it.
+  void copy_padded(std::string_view line);
   bool stands_at(const Slot& slot, std::size_t p, std::size_t size) const;
   void note(const Slot& slot, std::size_t p);
   /// Where the name first stands in the padded line; it stands at `found`.
