@@ -105,6 +105,19 @@ TEST(ScanScoreLineTest, NamesOfAnyBytesAndLengths) {
   EXPECT_EQ(scan({"abcdefghij"}, "wins=1 :abcdefghij=9="), (std::vector<Credit>{{1, 9, 7}}));
 }
 
+TEST(ScanScoreLineTest, NamesAtTheEndOfLinesOfEveryLength) {
+  // The line is looked at in steps of 16 and 64 bytes: the name and its
+  // figures end the line at every place within such a step.
+  const std::vector<Credit> credited{{1, 4, 2}};
+  const std::vector<Credit> not_credited{NOT_CREDITED};
+  for (std::size_t filler = 0; filler < 140; ++filler) {
+    const std::string before = "wins= y" + std::string(filler, 'x');
+    EXPECT_EQ(scan({"bot.r"}, before + " bot.r=4=2"), credited) << filler;
+    EXPECT_EQ(scan({"bot.r"}, before + "bot.r=4=2"), not_credited) << filler;
+    EXPECT_EQ(scan({"b"}, before + " b"), (std::vector<Credit>{{1, 7, 7}})) << filler;
+  }
+}
+
 TEST(MatchHeaderTest, OnlyANumberOneStartsARun) {
   struct Case {
     const char* line;
