@@ -198,7 +198,9 @@ void NameIndex::for_each_start(std::size_t size, Visit visit) const {
 #endif
 }
 
-void NameIndex::note(const Slot& slot, std::size_t p) {
+// Inline, as first_occurrence: both run for every name a score line holds,
+// and their calls cost more than their work.
+inline void NameIndex::note(const Slot& slot, std::size_t p) {
   if (seen_[slot.number] != stamp_) {
     seen_[slot.number] = stamp_;
     met_.push_back({&slot, static_cast<std::uint32_t>(p)});
@@ -219,7 +221,7 @@ bool NameIndex::stands_at(const Slot& slot, std::size_t p, std::size_t size) con
                      slot.length - WORDS_BYTES) == 0;
 }
 
-std::size_t NameIndex::first_occurrence(const Slot& slot, std::size_t found,
+inline std::size_t NameIndex::first_occurrence(const Slot& slot, std::size_t found,
                                         std::size_t size) const {
 #if defined(__SSE2__)
   // Where the name's first two bytes stand, sixteen places at a time; the
