@@ -20,14 +20,6 @@
 
 namespace {
 
-bool ends_with(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-std::string fixture(const std::string& name) {
-  return read_file(std::string(ZENTORIO_FIXTURES_DIR) + "/logs/" + name);
-}
-
 void make_link(const std::string& target, const std::string& link) {
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
 }
@@ -47,14 +39,14 @@ TEST(FailureSweep, AScreenThatCannotBeWrittenIsRunTimeError101OnStandardError) {
     TempDir dir;
     if (c.batch_mode) {
       write_file(dir / "crobots.ini", "nohtml\r\nres\r\nsniper\r\n");
-      write_file(dir / "res.log", fixture("pairs.log"));
+      write_file(dir / "res.log", fixture_log("pairs.log"));
     }
     ProcessOptions options;
     options.close_stdout = c.close_stdout;
     if (!c.close_stdout) options.stdout_path = "/dev/full";
     const ProcessResult result = zentorio(dir, "0\r", options);
     EXPECT_EQ(result.exit_code, 101) << c.name;
-    EXPECT_TRUE(ends_with(result.err, "Runtime error 101 at write_console.\r\n"))
+    EXPECT_TRUE(result.err.ends_with("Runtime error 101 at write_console.\r\n"))
         << c.name << ": " << result.err;
   }
 }
@@ -73,7 +65,7 @@ TEST(FailureSweep, AResultFileOnAFullDiskIsRunTimeError101AndEarlierFilesStayWho
   };
   for (const Case& c : cases) {
     TempDir dir;
-    write_file(dir / "res.log", fixture("pairs.log"));
+    write_file(dir / "res.log", fixture_log("pairs.log"));
     make_link("/dev/full", dir / c.full_file);
     const ProcessResult result = zentorio(dir, c.input + "title\rdescription\r0\r");
     EXPECT_EQ(result.exit_code, 101) << c.name << "\n" << result.out;
@@ -86,7 +78,7 @@ TEST(FailureSweep, AResultFileOnAFullDiskIsRunTimeError101AndEarlierFilesStayWho
   }
 
   TempDir dir;  // the unattended page
-  write_file(dir / "res.log", fixture("pairs.log"));
+  write_file(dir / "res.log", fixture_log("pairs.log"));
   write_file(dir / "crobots.ini", "Torneo\r\nres\r\nsniper\r\n");
   make_link("/dev/full", dir / "res.html");
   const ProcessResult result = zentorio(dir, "");
@@ -97,7 +89,7 @@ TEST(FailureSweep, LogNamesThatCannotBeReadEndWithTheOpenErrorAndExit1) {
   TempDir dir;
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((dir / "folder.log").c_str(), 0755), 0);
-  write_file(dir / "locked.log", fixture("pairs.log"));
+  write_file(dir / "locked.log", fixture_log("pairs.log"));
   ASSERT_EQ(::chmod((dir / "locked.log").c_str(), 0), 0);
   ProcessOptions as_organiser;
   as_organiser.as_nobody = true;  // root would read the locked file anyway
@@ -105,13 +97,13 @@ TEST(FailureSweep, LogNamesThatCannotBeReadEndWithTheOpenErrorAndExit1) {
   for (const std::string name : {"folder", "locked", "missing"}) {
     const ProcessResult parser = zentorio(dir, "2\rM1\rsniper\r" + name + "\r", as_organiser);
     EXPECT_EQ(parser.exit_code, 1) << name;
-    EXPECT_TRUE(ends_with(parser.out, "->  " + name + "\r\nErrore nell'apertura del file " +
+    EXPECT_TRUE(parser.out.ends_with("->  " + name + "\r\nErrore nell'apertura del file " +
                                           name + ".log\r\n"))
         << name << "\n" << parser.out;
 
     const ProcessResult counter = zentorio(dir, "3\r" + name + "\r", as_organiser);
     EXPECT_EQ(counter.exit_code, 1) << name;
-    EXPECT_TRUE(ends_with(counter.out, "Errore nell'apertura del file " + name +
+    EXPECT_TRUE(counter.out.ends_with("Errore nell'apertura del file " + name +
                                            ".log\r\nProgramma terminato ...\r\n"))
         << name << "\n" << counter.out;
   }
@@ -120,12 +112,12 @@ TEST(FailureSweep, LogNamesThatCannotBeReadEndWithTheOpenErrorAndExit1) {
     TempDir batch;
     ASSERT_EQ(::chmod(batch.path().c_str(), 0777), 0);
     ASSERT_EQ(::mkdir((batch / "folder.log").c_str(), 0755), 0);
-    write_file(batch / "locked.log", fixture("pairs.log"));
+    write_file(batch / "locked.log", fixture_log("pairs.log"));
     ASSERT_EQ(::chmod((batch / "locked.log").c_str(), 0), 0);
     write_file(batch / "crobots.ini", "Torneo\r\n" + name + "\r\nsniper\r\n");
     const ProcessResult unattended = zentorio(batch, "", as_organiser);
     EXPECT_EQ(unattended.exit_code, 1) << name;
-    EXPECT_TRUE(ends_with(unattended.out, BATCH_MODE_ON)) << name << "\n" << unattended.out;
+    EXPECT_TRUE(unattended.out.ends_with(BATCH_MODE_ON)) << name << "\n" << unattended.out;
     EXPECT_FALSE(file_exists(batch / (name + ".html"))) << name;
   }
 }
@@ -154,10 +146,10 @@ TEST(FailureSweep, EndOfInputAtEveryKindOfPromptIsRunTimeError100) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    write_file(dir / "res.log", fixture("pairs.log"));
+    write_file(dir / "res.log", fixture_log("pairs.log"));
     const ProcessResult result = zentorio(dir, c.input);
     EXPECT_EQ(result.exit_code, 100) << c.prompt << "\n" << result.out;
-    EXPECT_TRUE(ends_with(result.out, std::string("\r\nRuntime error 100 at ") + c.where + ".\r\n"))
+    EXPECT_TRUE(result.out.ends_with(std::string("\r\nRuntime error 100 at ") + c.where + ".\r\n"))
         << c.prompt << "\n" << result.out;
   }
 }
@@ -173,7 +165,7 @@ std::string noise(std::size_t size, std::uint32_t seed) {
 }
 
 TEST(FailureSweep, LogsOfGarbageAreReadThroughWithoutHarm) {
-  const std::string pairs = fixture("pairs.log");
+  const std::string pairs = fixture_log("pairs.log");
   const std::size_t middle = pairs.find("Match      1:", pairs.size() / 2);
   ASSERT_NE(middle, std::string::npos);
   const std::string before_stop = pairs.substr(0, middle);
@@ -202,7 +194,7 @@ TEST(FailureSweep, LogsOfGarbageAreReadThroughWithoutHarm) {
     EXPECT_EQ(parsed.exit_code, 0) << c.name;
     EXPECT_NE(parsed.out.find("Parsing file -> res.log...OK!\r\n"), std::string::npos) << c.name;
     const std::string page = read_file(dir / "res.html");
-    EXPECT_TRUE(ends_with(page, "</table></center></body></html>\r\n")) << c.name;
+    EXPECT_TRUE(page.ends_with("</table></center></body></html>\r\n")) << c.name;
 
     ASSERT_EQ(std::remove((dir / "crobots.ini").c_str()), 0);
     const ProcessResult counted = zentorio(dir, "3\rres\rN0\r");

@@ -16,10 +16,6 @@ namespace {
 const std::string HEADER =
     "Pos)       Nome    Totali    Vinte    Nulle    Perse      PUNTI   Eff.%";
 
-std::string fixture(const std::string& name) {
-  return read_file(std::string(ZENTORIO_FIXTURES_DIR) + "/logs/" + name);
-}
-
 void make_directory(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }
 
 std::string with_crlf(const std::string& text) {
@@ -103,7 +99,7 @@ TEST(ParserUnattended, EveryFixtureLogGivesItsTallies) {
                         {"paths", &PATHS, true}};
   for (const Case& c : cases) {
     TempDir dir;
-    const std::string log = fixture(std::string(c.log) + ".log");
+    const std::string log = fixture_log(std::string(c.log) + ".log");
     ASSERT_FALSE(log.empty()) << c.log;
     write_file(dir / "t.log", c.crlf ? with_crlf(log) : log);
     write_file(dir / "crobots.ini", std::string("Torneo <finale>\r\nt\r\n") + FIXTURE_ROSTER);
@@ -140,7 +136,7 @@ TEST(ParserUnattended, OnlyAnExactNohtmlWritesNoPage) {
                         {std::string(85, 'T'), true}};
   for (const Case& c : cases) {
     TempDir dir;
-    write_file(dir / "pairs.log", fixture("pairs.log"));
+    write_file(dir / "pairs.log", fixture_log("pairs.log"));
     write_file(dir / "crobots.ini", c.title + "\r\npairs\r\n" + FIXTURE_ROSTER);
     const ProcessResult result = zentorio(dir, "");
     EXPECT_EQ(result.out, batch_screen("pairs", PAIRS)) << c.title;
@@ -157,7 +153,7 @@ TEST(ParserUnattended, OnlyAnExactNohtmlWritesNoPage) {
 TEST(ParserUnattended, IniLinesAndTheirLimits) {
   TempDir dir;
   make_directory(dir / "logs");
-  write_file(dir / "logs/quads.log", fixture("quads.log"));
+  write_file(dir / "logs/quads.log", fixture_log("quads.log"));
   // LF line ends, a log in a directory, lower-cased names, a name not in the log.
   write_file(dir / "crobots.ini", "nohtml\nlogs/quads\nSNIPER\nghost\n");
   const ProcessResult result = zentorio(dir, "");
@@ -165,7 +161,7 @@ TEST(ParserUnattended, IniLinesAndTheirLimits) {
             batch_screen("logs/quads", {{"sniper.r", 40, 32, 1}, {"ghost.r", 0, 0, 0}}));
 
   TempDir bare;
-  write_file(bare / "x.log", fixture("pairs.log"));
+  write_file(bare / "x.log", fixture_log("pairs.log"));
   write_file(bare / "crobots.ini", "nohtml\r\nx");
   EXPECT_EQ(zentorio(bare, "").out, batch_screen("x", {}));
 }
@@ -182,7 +178,7 @@ TEST(ParserUnattended, AMissingLogEndsSilentlyWithExitCode1) {
 
 TEST(ParserUnattended, APageThatCannotBeCreatedEndsWithExitCode1) {
   TempDir dir;
-  write_file(dir / "pairs.log", fixture("pairs.log"));
+  write_file(dir / "pairs.log", fixture_log("pairs.log"));
   make_directory(dir / "pairs.html");
   write_file(dir / "crobots.ini", std::string("Torneo\r\npairs\r\n") + FIXTURE_ROSTER);
   const ProcessResult result = zentorio(dir, "");
@@ -216,7 +212,7 @@ std::string table_screen(const std::string& rows_shown) {
 
 TEST(ParserInteractive, ManualEntryWithEveryFile) {
   TempDir dir;
-  write_file(dir / "pairs.log", fixture("pairs.log"));
+  write_file(dir / "pairs.log", fixture_log("pairs.log"));
   const std::vector<Standing> two = {{"sniper.r", 80, 77, 0}, {"rook.r", 80, 43, 0}};
   const ProcessResult result = zentorio(
       dir, "2\rm2\rsniper\rrook\rpairs\rx\r\rres\ryrisultati\rTorneo & <b>\rLa finale\r0\r");
@@ -252,7 +248,7 @@ TEST(ParserInteractive, ManualEntryWithEveryFile) {
 
 TEST(ParserInteractive, EveryFileDeclined) {
   TempDir dir;
-  write_file(dir / "pairs.log", fixture("pairs.log"));
+  write_file(dir / "pairs.log", fixture_log("pairs.log"));
   const ProcessResult result = zentorio(dir, "2\rm2\rsniper\rrook\rpairs\r nnn0\r");
   const std::string ending =
       "Vuoi salvare i risultati sul file pairs.txt ? [S/n] N\r\n"
@@ -274,7 +270,7 @@ TEST(ParserInteractive, DirectorySearchTwiceInOneProgramRun) {
     write_file(dir / (std::string("bots/") + name), "");
   }
   write_file(dir / "bots/readme.txt", "");
-  write_file(dir / "pairs.log", fixture("pairs.log"));
+  write_file(dir / "pairs.log", fixture_log("pairs.log"));
   const std::string search =
       "2\r\n"
       "\r\nInserimento robots <M>anuale o <A>utomatico ?  -> Automatico\r\n"
@@ -367,7 +363,7 @@ TEST(ParserInteractive, AResultFileThatCannotBeCreatedEndsWithExitCode1) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    write_file(dir / "pairs.log", fixture("pairs.log"));
+    write_file(dir / "pairs.log", fixture_log("pairs.log"));
     if (!c.txt_written) make_directory(dir / "pairs.txt");
     const ProcessResult result = zentorio(dir, start + c.answers);
     const std::string ending = "\r\n\r\nErrore nella ceazione del file " + c.message +

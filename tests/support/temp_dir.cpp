@@ -58,3 +58,7 @@ bool file_exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
+
+std::string fixture_log(const std::string& name) {
+  return read_file(std::string(ZENTORIO_FIXTURES_DIR) + "/logs/" + name);
+}

@@ -24,5 +24,7 @@ class TempDir {
 void write_file(const std::string& path, const std::string& contents);
 /// The whole contents of `path`; empty when it cannot be read.
 std::string read_file(const std::string& path);
+/// The whole contents of the recorded log `name` in tests/fixtures/logs.
+std::string fixture_log(const std::string& name);
 /// Whether `path` exists.
 bool file_exists(const std::string& path);
