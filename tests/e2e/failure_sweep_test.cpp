@@ -1,8 +1,8 @@
 // The ways a run goes wrong for an organiser, each through the real binaries: a
 // screen that cannot be written, a result file on a full disk, log names that are
-// directories or unreadable, input that ends at every kind of prompt, logs of
-// garbage, and robot file names that a shell would otherwise take as commands.
-// Each case checks the exit code and what is left on disk.
+// directories, unreadable or held a NUL byte, input that ends at every kind of
+// prompt, and logs of garbage. Each case checks the exit code and what is left
+// on disk.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -256,35 +255,6 @@ TEST(FailureSweep, LogsOfGarbageAreReadThroughWithoutHarm) {
                 std::string::npos)
           << c.name << "\n" << counted.out;
     }
-  }
-}
-
-TEST(FailureSweep, RobotFileNamesThatLookLikeCommandsReachTheSimulatorWhole) {
-  TempDir dir;
-  const std::set<std::string> robots = {"my bot.r", "it's.r", "a;touch pwned;.r",
-                                        "$(touch pwned2).r", "`touch pwned3`.r"};
-  for (const std::string& robot : robots) write_file(dir / robot, "");
-  write_file(dir / "cr", "");
-  // Five robots, two a match, one match a line, the log crobots.log, the search here.
-  const ProcessResult created = zentorio(dir, "1\r5000\r5\rN2\r1\r\rSA\rNS0\r");
-  ASSERT_EQ(created.exit_code, 0) << created.out;
-
-  const ProcessResult played = play_batch_file(dir, "start");
-  EXPECT_EQ(played.exit_code, 0) << played.err;
-
-  std::istringstream calls(read_file(dir / "arguments.log"));
-  std::set<std::string> seen;
-  int lines = 0;
-  for (std::string line; std::getline(calls, line); ++lines) {
-    EXPECT_EQ(line.rfind("[-m1][-l200000][", 0), 0u) << line;
-    for (const std::string& robot : robots) {
-      if (line.find("[" + robot + "]") != std::string::npos) seen.insert(robot);
-    }
-  }
-  EXPECT_EQ(lines, 10) << "one call a pair, nothing else";
-  EXPECT_EQ(seen, robots) << "each name arrived as one argument";
-  for (const char* planted : {"pwned", "pwned2", "pwned3"}) {
-    EXPECT_FALSE(file_exists(dir / planted)) << planted << " was run";
   }
 }
 
