@@ -283,16 +283,16 @@ TEST(CreatorEndToEnd, TheSearchFindsRobotFilesOnly) {
     std::string shown;  // from the mode question to the announcement
     std::string line;   // the first line of "start"
   } cases[] = {
-      // Sorted by the names as found, then lowered.
-      {"the current directory", "\rns", searched({"beta.r", "robots-x.r", "zeta.r", "alpha.r"}) + "\r\n",
-       "crobots -m100 -l200000 beta.r robots-x.r <cr >>crobots.log"},
+      // Sorted by the names as found, and written as found: the simulator opens them so.
+      {"the current directory", "\rns", searched({"Beta.r", "Robots-x.r", "Zeta.R", "alpha.r"}) + "\r\n",
+       "crobots -m100 -l200000 Beta.r Robots-x.r <cr >>crobots.log"},
       {"with the path, which keeps its case", "Robots/\rsss",
-       AUTO + SEARCH_PATH + "Robots/\r\n" + INCLUDE_PATH + "S\r\n\r\nRobots/kill.r\r\nRobots/spot.r\r\n" +
+       AUTO + SEARCH_PATH + "Robots/\r\n" + INCLUDE_PATH + "S\r\n\r\nRobots/Kill.R\r\nRobots/spot.r\r\n" +
            "Numero dei robots trovati : 2\r\nVuoi continuare (s/N) ? S\r\n\r\n",
-       "crobots -m100 -l200000 Robots/kill.r Robots/spot.r <cr >>crobots.log"},
+       "crobots -m100 -l200000 Robots/Kill.R Robots/spot.r <cr >>crobots.log"},
       // Without its "/" the path is the start of names in the current directory.
       {"a path without its separator", "Robots\rnss",
-       AUTO + SEARCH_PATH + "Robots\r\n" + INCLUDE_PATH + "N\r\n\r\nrobots-x.r\r\n" +
+       AUTO + SEARCH_PATH + "Robots\r\n" + INCLUDE_PATH + "N\r\n\r\nRobots-x.r\r\n" +
            "Numero dei robots trovati : 1\r\nVuoi continuare (s/N) ? S\r\n\r\n",
        ""},
   };
