@@ -480,6 +480,7 @@ TEST(Play, BadInputIsRefusedAndNothingIsPlayed) {
       {"CR LF line ends", "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\r\n", {}, "",
        "line 1 ends with a CR"},
       {"no parallel", good, {}, "/nonexistent", "GNU parallel is not installed"},
+      {"no simulator", good, {}, "/usr/bin:/bin", "the simulator crobots is not on the PATH"},
       {"another parallel", good, {}, "fake", "not GNU parallel"},
       {"no job count", good, {"-j", "0"}, "", "-j takes the number of runs at once"},
       {"two batch files", good, {"start", "start"}, "", "Usage: zentorio-play"},
