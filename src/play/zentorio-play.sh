@@ -196,7 +196,7 @@ case $? in
      die "'$journal' was made for another batch file ('$batch' has changed since it was started).
 To play '$batch' from its first line, remove '$journal' and move aside the logs it names." ;;
   4) rm -f "$journal.new"; die "'$batch' is not played: no line was run" ;;
-  *) rm -f "$journal.new"; die "cannot read '$batch' or '$journal'" ;;
+  *) rm -f "$journal.new"; die "cannot read '$batch' or write its journal '$journal'" ;;
 esac
 read -r total pending <<EOF
 $counts
@@ -204,11 +204,20 @@ EOF
 
 # Every robot file must be there: the simulator plays on without one it cannot
 # open, and the standings would be silently wrong.
+# Sent to other hosts, a robot file goes into the directory made there for the
+# play and is removed from it after, so its name must stay inside it.
 missing=no
 while IFS=$tab read -r lines name; do
   if ! [ -f "$name" ] || ! [ -r "$name" ]; then
     printf "%s: no robot file '%s' (named in line %s)\n" "$me" "$name" "$lines" >&2
     missing=yes
+  elif [ -n "$hosts" ]; then
+    case /$name/ in
+      //* | */../*)
+        printf "%s: with -S, robot files are named below the current directory, not as '%s' (line %s)\n" \
+          "$me" "$name" "$lines" >&2
+        missing=yes ;;
+    esac
   fi
 done <"$work/robots"
 [ "$missing" = no ] || { rm -f "$journal.new"; die "'$batch' is not played: no line was run"; }
@@ -231,11 +240,18 @@ mv -f "$journal.new" "$journal" || die "cannot write '$journal'"
 durable "$(dirname "$journal")"
 
 # Each log's length, kept up to date by the appends: log_N and size_N for the
-# log numbered N. While the player runs, it alone writes to its logs.
+# log numbered N, and same_N, the first number of the same file under another
+# name. While the player runs, it alone writes to its logs.
 count=0
 while IFS=$tab read -r line log; do
   count=$((count + 1))
-  eval "log_$count=\$log size_$count=\$((\$(wc -c <\"\$log\") + 0))"
+  same=$count
+  other=1
+  while [ "$other" -lt "$count" ]; do
+    eval "[ \"\$log\" -ef \"\$log_$other\" ]" && { same=$other; break; }
+    other=$((other + 1))
+  done
+  eval "log_$count=\$log same_$count=$same size_$count=\$((\$(wc -c <\"\$log\") + 0))"
 done <"$work/log_names"
 
 before=$((total - pending))
@@ -275,7 +291,7 @@ export PARALLEL_SHELL
 
 started=$(date +%s)
 mkfifo "$work/results" || die "cannot make a pipe in $work"
-parallel "$@" "$job" >"$work/results" 9<&- &
+parallel "$@" "$job" </dev/null >"$work/results" 9<&- &
 player=$!
 
 played=0
@@ -286,6 +302,7 @@ while IFS=$tab read -r tag result; do
   line=${tag%% *}
   number=${tag#* }
   case $line$number in '' | *[!0-9]*) continue ;; esac
+  eval "number=\$same_$number"
   eval "log=\$log_$number size=\$size_$number"
   status= match= error_bytes=0 output_bytes=0
   { IFS=' ' read -r status match error_bytes output_bytes <"$result"; } 2>/dev/null

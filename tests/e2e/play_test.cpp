@@ -508,6 +508,28 @@ TEST(Play, BadInputIsRefusedAndNothingIsPlayed) {
   }
 }
 
+TEST(Play, RobotFilesOutsideTheCurrentDirectoryAreNotSentToOtherHosts) {
+  // The copies sent to a host are removed after the play: a name that leaves
+  // the play's own directory there could remove a file of the host's.
+  TempDir dir;
+  write_robots(dir);
+  make_dir(dir / "here");
+  for (const std::string& robot : std::vector<std::string>{dir / "alpha.r", "../beta.r", "../bots/../beta.r"}) {
+    write_file(dir / "here/start", "crobots -m2 -l1000 " + robot + " ../gamma.r <cr >>crobots.log\n");
+    ProcessOptions options;
+    options.cwd = dir / "here";
+    options.args = {"-S", "1/alpha"};
+    options.env = player_environment(dir, {{"PARALLEL_SSH", STAND_IN + "/ssh"}, {"STAND_IN_HOSTS", dir / "hosts"}});
+    const ProcessResult played = run_process(binary_path("zentorio-play"), options);
+    EXPECT_EQ(played.exit_code, 2) << robot;
+    EXPECT_NE(played.err.find("with -S, robot files are named below the current directory, not as '" +
+                              robot + "' (line 1)"),
+              std::string::npos)
+        << played.err;
+    EXPECT_FALSE(file_exists(dir / "hosts")) << robot;
+  }
+}
+
 TEST(Play, HelpTellsTheOptions) {
   TempDir dir;
   const ProcessResult help = play(dir, {"-h"});
