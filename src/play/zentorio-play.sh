@@ -267,10 +267,10 @@ fi
 # a host list run in the current directory, not in the directory made for the
 # other hosts.
 job='if [ "${PARALLEL_SSHLOGIN:-}" = : ] && [ -n "${ZENTORIO_PLAY_HERE:-}" ]; then cd "$ZENTORIO_PLAY_HERE" || exit; fi
-o=$(mktemp) && e=$(mktemp) || exit
-eval {2} >"$o" 2>"$e"; s=$?
-m=0; grep -q Match "$o" && m=1
-printf "%s %s %s %s\n" "$s" "$m" $(wc -c <"$e") $(wc -c <"$o"); cat "$e" "$o"; rm -f "$o" "$e"'
+d=$(mktemp -d) || exit
+eval {2} >"$d/o" 2>"$d/e"; s=$?
+cd "$d" || exit; m=0; grep -q Match o && m=1; set -- $(wc -c e o)
+printf "%s %s %s %s\n" "$s" "$m" "$1" "$3"; cat e o; cd / && rm -r "$d"'
 
 set -- --link --files --tmpdir "$work" --tagstring '{1} {3}' \
   -a "$work/numbers" -a "$work/commands" -a "$work/logs"
