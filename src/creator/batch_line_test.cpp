@@ -57,6 +57,18 @@ TEST(BatchLine, NamesTheShellWouldReadOtherwiseAreSingleQuoted) {
   }
 }
 
+TEST(BatchLine, ALogThatIsNoPlainWordIsQuotedWithItsExtension) {
+  // Unquoted, "Tornei 2024/crobots" would send the output to "Tornei" and give
+  // the simulator "2024/crobots.log" as a robot.
+  EXPECT_EQ(format_batch_line(session_with({"a.r", "b.r"}, 2, "100", "200000", "Tornei 2024/crobots"),
+                              {1, 2}),
+            "crobots -m100 -l200000 a.r b.r <cr >>'Tornei 2024/crobots.log'");
+  EXPECT_EQ(format_batch_line(session_with({"a.r", "b.r"}, 2, "100", "200000", "it's"), {1, 2}),
+            "crobots -m100 -l200000 a.r b.r <cr >>'it'\\''s.log'");
+  EXPECT_EQ(format_batch_line(session_with({"a.r", "b.r"}, 2, "100", "200000", "logs/t-1"), {1, 2}),
+            "crobots -m100 -l200000 a.r b.r <cr >>logs/t-1.log");
+}
+
 TEST(BatchLine, LongLinesAreWholeWithTheirRedirectionAndQuotes) {
   // Four names of 79 characters and one that needs quotes make lines far past
   // 255 characters; each still ends with its redirection and closes its quotes.
@@ -67,7 +79,9 @@ TEST(BatchLine, LongLinesAreWholeWithTheirRedirectionAndQuotes) {
   EXPECT_EQ(format_batch_line(session, {1, 2, 3, 4}),
             "crobots -m100 -l200000 " + plain + " " + plain + " '" + odd + "' " + plain +
                 " <cr >>" + std::string(79, 'l') + ".log");
-  EXPECT_EQ(format_batch_line(session, {1, 2, 4, 0}).size(), 22 + 3 * 80 + 7 + 79 + 4u);
+  const CreatorSession three = session_with({plain, plain, plain}, 3, "100", "200000",
+                                            std::string(79, 'l'));
+  EXPECT_EQ(format_batch_line(three, {1, 2, 3, 0}).size(), 22 + 3 * 80 + 7 + 79 + 4u);
 }
 
 TEST(BatchLineBuilder, GivesTheSameLinesAsFormatBatchLine) {

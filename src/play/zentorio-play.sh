@@ -127,7 +127,7 @@ function unquoted(word) {
 BEGIN {
   plain = "[A-Za-z0-9._+/:,@%-]+"
   robot_word = "^ (" plain "|'[^']*'(\\\\''[^']*')*)"
-  line_tail = "^ <cr >>[A-Za-z0-9._+/:,@%-]*[.]log$"
+  log_word = "^ <cr >>(" plain "|'[^']*'(\\\\''[^']*')*)$"
   found = 0; records = 0
   while ((getline record < journal) > 0) {
     if (++records == 1) {
@@ -155,13 +155,14 @@ BEGIN {
       line = substr(line, RLENGTH + 1)
     }
   }
-  if (line !~ line_tail || robots < 2 || robots > 4) {
+  log_name = ""
+  if (match(line, log_word)) log_name = unquoted(substr(line, 8))
+  if (log_name !~ /[.]log$/ || robots < 2 || robots > 4) {
     if ($0 ~ /\r$/) problem("line " NR " ends with a CR: this batch file was written for another system; strip the CRs with tr -d '\\r'")
     else problem("line " NR " is not a simulator line of the creator's form: " $0)
     robots = 0
     next
   }
-  log_name = substr(line, 8)
   if (NR == intent) intent_log = log_name
   if (NR in done) next
   ++pending
