@@ -4,7 +4,9 @@
 include(GNUInstallDirs)
 
 install(TARGETS zentorio rapimet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(PROGRAMS ${CMAKE_BINARY_DIR}/zentorio-play DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/man/zentorio.1 ${CMAKE_SOURCE_DIR}/man/rapimet.1
+              ${CMAKE_SOURCE_DIR}/man/zentorio-play.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
