@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/unfinished_files.h"
+
 namespace {
 
 // Read by the signal handler, so plain globals of async-signal-safe kinds.
@@ -27,6 +29,7 @@ void restore_attributes() {
 
 extern "C" void on_ending_signal(int number) {
   restore_attributes();
+  remove_unfinished_files();  // only whole files stay behind
   ::signal(number, SIG_DFL);
   ::raise(number);  // delivered when the handler returns: the program ends by the signal
 }
@@ -49,14 +52,16 @@ bool write_fully(int fd, std::string_view bytes) {
 
 TerminalSession::TerminalSession() {
   ::signal(SIGPIPE, SIG_IGN);
-  if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_attributes) != 0) {
-    return;
-  }
+  ::signal(SIGXFSZ, SIG_IGN);  // a file-size limit makes the write fail, reported
+  // Installed for scripted input too: a file being written is removed.
   struct sigaction action {};
   action.sa_handler = on_ending_signal;
   sigemptyset(&action.sa_mask);
   for (const int number : ENDING_SIGNALS) {
     ::sigaction(number, &action, nullptr);
+  }
+  if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_attributes) != 0) {
+    return;
   }
   struct termios raw = saved_attributes;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);

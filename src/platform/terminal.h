@@ -9,8 +9,10 @@
 
 /// Puts a terminal on standard input in raw mode for its lifetime (no echo, no
 /// line buffering, Ctrl-C still interrupting) and restores it when destroyed or
-/// when SIGINT, SIGTERM or SIGHUP ends the program. Also makes a closed output
-/// pipe a write error instead of a silent death by SIGPIPE.
+/// when SIGINT, SIGTERM or SIGHUP ends the program; such a signal also removes
+/// the files still being written (remove_unfinished_files). Also makes a closed
+/// output pipe or a file-size limit a write error instead of a silent death by
+/// SIGPIPE or SIGXFSZ.
 class TerminalSession {
  public:
   TerminalSession();

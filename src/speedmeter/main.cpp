@@ -18,9 +18,11 @@ extern "C" void on_interrupt(int) { ::_exit(0); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed output pipe becomes a failed write, reported, instead of a silent
-  // death. Standard input stays as it is: the Enter is read as a plain line.
+  // A closed output pipe or a file-size limit becomes a failed write, reported,
+  // instead of a silent death. Standard input stays as it is: the Enter is read
+  // as a plain line.
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
   ::signal(SIGINT, on_interrupt);
   StandardInput keyboard;
   StandardOutput screen;
