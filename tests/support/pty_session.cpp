@@ -99,6 +99,13 @@ void default_signals() {
 [[noreturn]] void run_shell(const std::string& program, const std::vector<std::string>& args,
                             const std::string& cwd, int master, int slave, int events) {
   ::close(master);
+  // Nothing of the test's open files: a FIFO the test holds must see its end
+  // when the test closes it.
+  for (int fd = 3; fd < 1024; ++fd) {
+    if (fd != slave && fd != events) {
+      ::close(fd);
+    }
+  }
   ::setsid();
   ::ioctl(slave, TIOCSCTTY, 0);
   default_signals();
