@@ -7,12 +7,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/ascii.h"
 #include "shell/format.h"
 #include "shell/program_stop.h"
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of the digits right after `equals`, when there are any. A longer
 // run than 32 bits hold wraps, like the tallies it feeds.
