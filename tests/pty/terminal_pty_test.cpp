@@ -87,6 +87,30 @@ TEST(TerminalPty, EndingSignalsRestoreTheTerminal) {
   }
 }
 
+TEST(TerminalPty, RapimetRestoresTheTerminalOnEveryEnding) {
+  for (const int number : {0, SIGTERM, SIGQUIT, SIGUSR1}) {
+    TempDir dir;
+    PtySession rapimet(binary_path("rapimet"), {"4"}, dir.path());
+    const termios before = rapimet.attributes_before();
+    rapimet.wait_for("<Control-C>.");
+    rapimet.type("ab\x7f");
+    rapimet.wait_for("<Control-C>.\r\nab\b \b");  // echoed once, by the program
+    EXPECT_FALSE(same_attributes(rapimet.attributes(), before)) << "not in raw mode";
+    if (number == 0) {
+      rapimet.type("\r");
+    } else {
+      rapimet.send_signal(number);
+    }
+    const int status = rapimet.wait_exit();
+    if (number == 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number;
+    }
+    EXPECT_TRUE(same_attributes(rapimet.attributes(), before)) << number;
+  }
+}
+
 TEST(TerminalPty, CtrlZGivesTheTerminalBackAndTheDialogueGoesOnAfterFg) {
   TempDir dir;
   PtySession zentorio(binary_path("zentorio"), {}, dir.path());
