@@ -195,6 +195,7 @@ void close_run(ParserState& state) {
 void parse_log(Console& console, ParserState& state, const ProgramVariables& program) {
   console.write("Parsing file -> " + program.log_base + ".log...");
   console.flush();  // a large log takes a while: the user sees what is going on
+  state.log_file->show_progress(console.progress());
   state.run_wins.assign(state.roster.size(), 0);
   state.run_ties.assign(state.roster.size(), 0);
   NameIndex index(state.roster);

@@ -60,12 +60,14 @@ void ConsoleWriter::flush() {
 void ConsoleWriter::show_progress(std::string_view figure) {
   // Backspaces never go back across a line end: a figure that would wrap
   // could not be taken back whole.
-  if (!screen_.is_terminal() || column_ + figure.size() >= screen_.columns()) {
+  if (!screen_.is_terminal()) {
     return;
   }
   erase_progress();
-  pending_output_.append(figure);
-  progress_shown_ = figure.size();
+  if (column_ + figure.size() < screen_.columns()) {
+    pending_output_.append(figure);
+    progress_shown_ = figure.size();
+  }
   flush();
 }
 
