@@ -1,9 +1,9 @@
 // parse_log over any roster and any log bytes: no crash, no sanitizer report,
-// and the tallies of the fast name index equal those of the plain rule (each
-// roster name looked for on its own, in roster order).
+// and the tallies of the fast log reading equal those of the plain score-line
+// rule (parse_log_plainly).
 //
 // Input: the first byte is the roster size (mod 101), then that many names,
-// each ended by a byte 10 and cut to 10 bytes; the rest is the log, where the
+// each ended by a byte 10 (new_robot cuts it to a roster name); the rest is the log, where the
 // bytes 0xE0 to 0xEF stand for roster names, 0xF0 for "wins=" and 0xF1 for
 // "Match", so that the fuzzer soon writes score lines and headers.
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "parser/log_reading.h"
+#include "parser/score_line_rule.h"
 
 namespace {
 
@@ -46,35 +47,6 @@ class NoScreen : public ScreenOutput {
   bool is_terminal() const override { return false; }
   void write_error(std::string_view) override {}
 };
-
-bool boundary(char c) { return c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\'; }
-
-void figure_after(std::string_view line, std::size_t equals, std::uint32_t& figure) {
-  if (equals + 1 >= line.size() || line[equals + 1] < '0' || line[equals + 1] > '9') return;
-  std::uint32_t value = 0;
-  for (std::size_t i = equals + 1; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-    value = value * 10u + static_cast<std::uint32_t>(line[i] - '0');
-  }
-  figure = value;
-}
-
-// The score-line rule as written, one name after the other.
-void plain_scan(std::string_view line, std::vector<RobotTally>& roster,
-                std::vector<std::uint32_t>& wins, std::vector<std::uint32_t>& ties) {
-  int credited = 0;
-  for (std::size_t i = 0; i < roster.size() && credited < 2; ++i) {
-    const std::size_t at = line.find(roster[i].name);
-    if (at == std::string_view::npos || (at > 0 && !boundary(line[at - 1]))) continue;
-    if (line.find("wins=") == std::string_view::npos) continue;
-    ++credited;
-    ++roster[i].games;
-    const std::size_t first = line.find('=', at);
-    if (first == std::string_view::npos) continue;
-    figure_after(line, first, wins[i]);
-    const std::size_t second = line.find('=', first + 1);
-    if (second != std::string_view::npos) figure_after(line, second, ties[i]);
-  }
-}
 
 }  // namespace
 
@@ -114,21 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   parse_log(console, state, program);
 
   // The same log read by the plain rule.
-  std::vector<std::uint32_t> wins(expected.size(), 0), ties(expected.size(), 0);
-  const auto close = [&] {
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      expected[i].wins += wins[i];
-      expected[i].ties += ties[i];
-      wins[i] = ties[i] = 0;
-    }
-  };
+  ParserState plain;
+  plain.roster = expected;
   TextReader log(std::make_unique<BytesSource>(input));
-  std::string_view line;
-  while (log.next_line(line, MAX_LOG_LINE)) {
-    if (starts_a_run(line)) close();
-    plain_scan(line, expected, wins, ties);
-  }
-  close();
+  parse_log_plainly(log, plain);
+  expected = plain.roster;
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (expected[i].games != state.roster[i].games || expected[i].wins != state.roster[i].wins ||
         expected[i].ties != state.roster[i].ties) {

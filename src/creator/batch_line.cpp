@@ -1,7 +1,5 @@
 #include "creator/batch_line.h"
 
-#include "shell/format.h"
-
 namespace {
 
 // Letters, digits and these characters mean the same to the shell inside a word
@@ -42,29 +40,18 @@ BatchLineBuilder::BatchLineBuilder(const CreatorSession& session)
       robots_per_match_(session.robots_per_match) {
   words_.reserve(session.robot_names.size());
   for (const std::string& name : session.robot_names) {
-    const bool quoted = !is_plain_word(name);
-    words_.push_back({" " + (quoted ? single_quoted(name) : name), quoted});
+    words_.push_back(" " + (is_plain_word(name) ? name : single_quoted(name)));
   }
-  line_.reserve(MAX_JOINED + 1024);
 }
 
 std::string_view BatchLineBuilder::line(const Combination& robots) {
+  // A line is never cut: a cut would drop the redirection, or leave a quote
+  // open so that the shell reads the next line as part of this one.
   line_.assign(head_);
-  // A line is cut to 255 characters; a quoted name that does not fit whole is
-  // left out with its blank, so the cut never leaves a quote open and the
-  // shell never reads the next line as part of this one.
-  std::size_t cut = MAX_JOINED;
   for (int i = 0; i < robots_per_match_; ++i) {
-    const RobotWord& word = words_[robots[i] - 1];
-    if (word.quoted && line_.size() < cut && line_.size() + word.text.size() > cut) {
-      cut = line_.size();
-    }
-    line_.append(word.text);
+    line_.append(words_[robots[i] - 1]);
   }
   line_.append(tail_);
-  if (line_.size() > cut) {
-    line_.resize(cut);
-  }
   return line_;
 }
 

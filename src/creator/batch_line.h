@@ -16,20 +16,15 @@ class BatchLineBuilder {
  public:
   explicit BatchLineBuilder(const CreatorSession& session);
 
-  /// The line of the combination `robots`, cut to 255 characters; valid until
-  /// the next call.
+  /// The line of the combination `robots`, whole however long; valid until the
+  /// next call.
   std::string_view line(const Combination& robots);
 
  private:
-  /// A blank and one robot's name as it goes into the line.
-  struct RobotWord {
-    std::string text;
-    bool quoted = false;
-  };
-
   std::string head_;
   std::string tail_;
-  std::vector<RobotWord> words_;
+  /// A blank and each robot's name as it goes into the line.
+  std::vector<std::string> words_;
   int robots_per_match_;
   std::string line_;
 };

@@ -57,29 +57,17 @@ TEST(BatchLine, NamesTheShellWouldReadOtherwiseAreSingleQuoted) {
   }
 }
 
-TEST(BatchLine, CutTo255Characters) {
-  const std::string longest(79, 'n');
-  const CreatorSession session = session_with({longest, longest, longest, longest}, 4);
-  const std::string full = "crobots -m100 -l200000 " + longest + " " + longest + " " + longest +
-                           " " + longest + " <cr >>crobots.log";
-  EXPECT_EQ(format_batch_line(session, {1, 2, 3, 4}), full.substr(0, 255));
-}
-
-TEST(BatchLine, ACutNeverLeavesAQuoteOpen) {
+TEST(BatchLine, LongLinesAreWholeWithTheirRedirectionAndQuotes) {
+  // Four names of 79 characters and one that needs quotes make lines far past
+  // 255 characters; each still ends with its redirection and closes its quotes.
   const std::string plain(79, 'n');
   const std::string odd = std::string(70, 'q') + " x.r";
-  const CreatorSession session = session_with({plain, plain, odd, plain}, 4);
-  // 22 + 80 + 80 characters come before the quoted name, which would end past 255.
-  const std::string line = format_batch_line(session, {1, 2, 3, 4});
-  EXPECT_EQ(line, "crobots -m100 -l200000 " + plain + " " + plain);
-  EXPECT_EQ(line.find('\''), std::string::npos);
-
-  // A quoted name that fits whole stays, and the cut falls after it.
-  const std::string short_odd = "a b.r";
-  const CreatorSession fitting = session_with({plain, plain, short_odd, plain}, 4);
-  const std::string cut = format_batch_line(fitting, {1, 2, 3, 4});
-  EXPECT_EQ(cut.size(), 255u);
-  EXPECT_NE(cut.find(" 'a b.r' "), std::string::npos);
+  const CreatorSession session = session_with({plain, plain, odd, plain}, 4, "100", "200000",
+                                              std::string(79, 'l'));
+  EXPECT_EQ(format_batch_line(session, {1, 2, 3, 4}),
+            "crobots -m100 -l200000 " + plain + " " + plain + " '" + odd + "' " + plain +
+                " <cr >>" + std::string(79, 'l') + ".log");
+  EXPECT_EQ(format_batch_line(session, {1, 2, 4, 0}).size(), 22 + 3 * 80 + 7 + 79 + 4u);
 }
 
 TEST(BatchLineBuilder, GivesTheSameLinesAsFormatBatchLine) {

@@ -91,14 +91,15 @@ TypedSetting ask_setting(Console& console, const char* prompt, std::int32_t defa
 }
 
 void ask_match_settings(Console& console, CreatorSession& session) {
-  session.shuffled = false;
+  // Manual settings are shuffled too whenever the combination table holds them;
+  // only 4 robots a match are ever drawn from it.
+  session.shuffled = session.robot_count <= SHUFFLE_LIMIT;
   session.robots_per_match = ask_robots_per_match(console);
   const TypedSetting repetitions =
       ask_setting(console, "Numero di ripetizioni per incontro (default=100) ->  ",
                   DEFAULT_REPETITIONS);
   session.repetitions = repetitions.number;
   session.repetitions_text = repetitions.text;
-  session.shuffled = session.robot_count <= SHUFFLE_LIMIT;
   const TypedSetting cycles =
       ask_setting(console, "Numero cicli per incontro (default=200000)       ->  ", DEFAULT_CYCLES);
   session.cycles = cycles.number;

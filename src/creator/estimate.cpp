@@ -36,8 +36,6 @@ std::int64_t effective_speed(std::int32_t speed_figure, int robots_per_match) {
   return speed;
 }
 
-double log10_of(std::int32_t value) { return std::log(static_cast<double>(value)) / std::log(10.0); }
-
 }  // namespace
 
 std::int64_t match_time_constant(std::int32_t cycles) {
@@ -45,7 +43,8 @@ std::int64_t match_time_constant(std::int32_t cycles) {
     return 100000;
   }
   // nearbyint rounds a tie to the even neighbour.
-  return 100 * static_cast<std::int64_t>(std::nearbyint(1000.0 * (log10_of(cycles) - 4.30103)));
+  const double magnitude = std::log10(static_cast<double>(cycles));
+  return 100 * static_cast<std::int64_t>(std::nearbyint(1000.0 * (magnitude - 4.30103)));
 }
 
 // With at most 3921225 combinations and six typed characters for the

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "shell/format.h"
-#include "platform/ascii.h"
 #include "shell/program_stop.h"
 
 namespace {
@@ -37,10 +36,8 @@ void search_for_robots(Console& console, FileSystem& disk, CreatorSession& sessi
     if (static_cast<int>(session.robot_names.size()) == session.robot_count) {
       break;
     }
-    std::string name = lower_letters(cut_text(file, MAX_NAME));
-    if (include_path) {
-      name = cut_text(path + name, MAX_NAME);  // the path keeps its letter case
-    }
+    // Letters stay as they are on disk: the simulator opens the file by this name.
+    std::string name = cut_text(include_path ? path + file : file, MAX_NAME);
     console.write_line(name);
     session.robot_names.push_back(std::move(name));
   }

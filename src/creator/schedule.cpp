@@ -91,7 +91,8 @@ void write_schedule(Console& console, FileSystem& disk, CreatorSession& session,
       console.write_line("Errore nella creazione del file ...");
       stop_program(1);
     }
-    schedule_output = std::make_unique<TextWriter>(std::move(file));
+    // A shell runs the batch file: a CR would end every line's last word.
+    schedule_output = std::make_unique<TextWriter>(std::move(file), LineEnd::lf);
   } else {
     console.write("Vuoi vedere l'elenco su video   (s/N) ? ");
     if (!read_yes_no_answer(console, Default::no)) {

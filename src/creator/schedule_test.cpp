@@ -36,17 +36,19 @@ CreatorSession tournament(int robots, int robots_per_match, bool shuffled = fals
   return session;
 }
 
+// The lines of a batch file, each ended by LF alone.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    EXPECT_NE(end, std::string::npos) << "a line without CR LF";
+    const std::size_t end = text.find('\n', start);
+    EXPECT_NE(end, std::string::npos) << "a line without LF";
     if (end == std::string::npos) {
       break;
     }
     lines.push_back(text.substr(start, end - start));
-    start = end + 2;
+    EXPECT_FALSE(lines.back().ends_with('\r')) << lines.back();
+    start = end + 1;
   }
   return lines;
 }
@@ -157,7 +159,12 @@ TEST(WriteSchedule, TheOutputDialogue) {
   const std::string new_path = "Vuoi specificare un nuovo path  (s/N) ? ";
   const std::string path_prompt = "Nuovo path per il file batch \"start\" ->  ";
   const std::string screen = "Vuoi vedere l'elenco su video   (s/N) ? ";
+  // The file's lines end with LF, as a shell reads them; the screen's with CR LF.
   const std::string lines =
+      "crobots -m100 -l200000 r01.r r02.r <cr >>crobots.log\n"
+      "crobots -m100 -l200000 r01.r r03.r <cr >>crobots.log\n"
+      "crobots -m100 -l200000 r02.r r03.r <cr >>crobots.log\n";
+  const std::string listed =
       "crobots -m100 -l200000 r01.r r02.r <cr >>crobots.log\r\n"
       "crobots -m100 -l200000 r01.r r03.r <cr >>crobots.log\r\n"
       "crobots -m100 -l200000 r02.r r03.r <cr >>crobots.log\r\n";
@@ -183,7 +190,7 @@ TEST(WriteSchedule, TheOutputDialogue) {
       {"the longest path", "NS" + long_path + "\r",
        save + "N\r\n" + new_path + "S\r\n" + path_prompt + long_path + "\r\n\r\nAttendi ... OK!\r\n",
        long_path + "start"},
-      {"on the screen", "NNS", save + "N\r\n" + new_path + "N\r\n" + screen + "S\r\n\r\nAttendi ... " + lines + "OK!\r\n", ""},
+      {"on the screen", "NNS", save + "N\r\n" + new_path + "N\r\n" + screen + "S\r\n\r\nAttendi ... " + listed + "OK!\r\n", ""},
       {"nowhere", "NNN", save + "N\r\n" + new_path + "N\r\n" + screen + "N\r\n", ""},
       {"Enter is no", "\r\r\r", save + "N\r\n" + new_path + "N\r\n" + screen + "N\r\n", ""},
   };

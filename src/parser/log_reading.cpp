@@ -13,21 +13,6 @@
 
 namespace {
 
-// The value of the digits right after `equals`, when there are any. A longer
-// run than 32 bits hold wraps, like the tallies it feeds.
-bool read_figure(std::string_view line, std::size_t equals, std::uint32_t& figure) {
-  std::size_t i = equals + 1;
-  if (i >= line.size() || !is_digit(line[i])) {
-    return false;
-  }
-  std::uint32_t value = 0;
-  for (; i < line.size() && is_digit(line[i]); ++i) {
-    value = value * 10u + static_cast<std::uint32_t>(line[i] - '0');
-  }
-  figure = value;
-  return true;
-}
-
 // The first '=' at or after `from`. The figures stand a few bytes after the
 // name, so the line is looked at sixteen bytes a step where SSE2 is there and
 // a byte a step elsewhere and in the last bytes of the line; a library search
@@ -124,6 +109,19 @@ LineMarks marks_of(std::string_view line) {
 }
 
 }  // namespace
+
+bool read_figure(std::string_view line, std::size_t equals, std::uint32_t& figure) {
+  std::size_t i = equals + 1;
+  if (i >= line.size() || !is_digit(line[i])) {
+    return false;
+  }
+  std::uint32_t value = 0;
+  for (; i < line.size() && is_digit(line[i]); ++i) {
+    value = value * 10u + static_cast<std::uint32_t>(line[i] - '0');
+  }
+  figure = value;
+  return true;
+}
 
 void open_log(Console& console, FileSystem& disk, ParserState& state, ProgramVariables& program) {
   if (program.batch_mode) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "parser/name_index.h"
@@ -30,6 +31,11 @@ bool starts_a_run(std::string_view line);
 /// Credits at most two roster robots named in a score line with a match and
 /// their latest cumulative figures of the run.
 void scan_score_line(NameIndex& index, std::string_view line, ParserState& state);
+
+/// Reads the digits right after the '=' at `equals` into `figure`; false, and
+/// `figure` kept, when none follows. A run longer than 32 bits wraps, like the
+/// tallies it feeds.
+bool read_figure(std::string_view line, std::size_t equals, std::uint32_t& figure);
 
 /// Adds the run figures to the totals and empties them, at the end of a run.
 void close_run(ParserState& state);

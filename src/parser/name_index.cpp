@@ -41,8 +41,6 @@ std::uint64_t mask_of(std::size_t bytes) {
 
 }  // namespace
 
-bool is_name_boundary(char c) { return c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\'; }
-
 NameIndex::NameIndex(const std::vector<RobotTally>& roster) {
   std::map<std::string, std::uint32_t, std::less<>> numbers;
   for (std::uint32_t position = 0; position < roster.size(); ++position) {
@@ -198,8 +196,8 @@ void NameIndex::for_each_start(std::size_t size, Visit visit) const {
 #endif
 }
 
-// Inline, as first_occurrence: both run for every name a score line holds,
-// and their calls cost more than their work.
+// Inline: it runs for every name a score line holds, and a call costs more
+// than its work.
 inline void NameIndex::note(const Slot& slot, std::size_t p) {
   if (seen_[slot.number] != stamp_) {
     seen_[slot.number] = stamp_;
@@ -219,42 +217,6 @@ bool NameIndex::stands_at(const Slot& slot, std::size_t p, std::size_t size) con
   return slot.length <= WORDS_BYTES ||
          std::memcmp(at + WORDS_BYTES, names_[slot.number].data() + WORDS_BYTES,
                      slot.length - WORDS_BYTES) == 0;
-}
-
-inline std::size_t NameIndex::first_occurrence(const Slot& slot, std::size_t found,
-                                        std::size_t size) const {
-#if defined(__SSE2__)
-  // Where the name's first two bytes stand, sixteen places at a time; the
-  // padding after the line keeps the loads inside the buffer.
-  const __m128i first = _mm_set1_epi8(static_cast<char>(slot.word[0]));
-  const __m128i second = _mm_set1_epi8(static_cast<char>(slot.word[0] >> 8));
-  const bool one_byte = slot.length == 1;
-  for (std::size_t q = 0; q < found; q += 16) {
-    const char* at = padded_.data() + q;
-    __m128i hits = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), first);
-    if (!one_byte) {
-      hits = _mm_and_si128(
-          hits, _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1)), second));
-    }
-    auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
-    if (found - q < 16) {
-      mask &= (1u << (found - q)) - 1;
-    }
-    for (; mask != 0; mask &= mask - 1) {
-      const std::size_t p = q + static_cast<std::size_t>(__builtin_ctz(mask));
-      if (stands_at(slot, p, size)) {
-        return p;
-      }
-    }
-  }
-#else
-  for (std::size_t q = 0; q < found; ++q) {
-    if (stands_at(slot, q, size)) {
-      return q;
-    }
-  }
-#endif
-  return found;
 }
 
 void NameIndex::copy_padded(std::string_view line) {
@@ -346,14 +308,11 @@ std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std:
     }
   });
 
-  // Only the first occurrence of a name counts: it may stand earlier, inside
-  // another word (mykiller.r before killer.r).
+  // The starts are visited in line order, so each name was noted at its first
+  // occurrence after a boundary: the one it is credited at.
   for (const auto [slot, offset] : met_) {
-    const std::size_t first = first_occurrence(*slot, offset, size);
-    if (first == 0 || is_name_boundary(line[first - 1])) {
-      for (const std::uint32_t position : positions_[slot->number]) {
-        hits_.push_back({position, static_cast<std::uint32_t>(first)});
-      }
+    for (const std::uint32_t position : positions_[slot->number]) {
+      hits_.push_back({position, offset});
     }
   }
   // Roster order; a line names two or three robots, so an insertion sort.

@@ -15,25 +15,20 @@
 #include <vector>
 
 #include "parser/robot_tally.h"
-
-/// Whether `c` may stand right before a credited name.
-bool is_name_boundary(char c);
+#include "parser/score_line_rule.h"
 
 /// The roster's names, indexed for the score-line rule.
 class NameIndex {
  public:
   /// A roster position whose name qualifies in a line.
-  struct Hit {
-    std::uint32_t position;  ///< 0-based roster position
-    std::uint32_t offset;    ///< where the name first occurs in the line
-  };
+  using Hit = NameHit;
 
   /// An index of the names of `roster`, in roster order.
   explicit NameIndex(const std::vector<RobotTally>& roster);
 
-  /// The first `limit` roster positions, in roster order, whose name's first
-  /// occurrence in `line` stands at the line start or after a boundary.
-  /// Valid until the next call.
+  /// The first `limit` roster positions, in roster order, whose name stands
+  /// in `line` at its start or after a boundary, each with the first such
+  /// place. Valid until the next call.
   std::span<const Hit> qualified(std::string_view line, std::size_t limit);
 
  private:
@@ -63,8 +58,6 @@ class NameIndex {
   void copy_padded(std::string_view line);
   bool stands_at(const Slot& slot, std::size_t p, std::size_t size) const;
   void note(const Slot& slot, std::size_t p);
-  /// Where the name first stands in the padded line; it stands at `found`.
-  std::size_t first_occurrence(const Slot& slot, std::size_t found, std::size_t size) const;
   /// Calls `visit` with every offset of the padded line that follows a
   /// boundary (or is the line's start) and may begin a name.
   template <typename Visit>

@@ -9,8 +9,9 @@
 
 /// The most robots a roster holds.
 constexpr std::size_t MAX_ROBOTS = 100;
-/// The most characters of a roster name, ".r" included.
-constexpr std::size_t MAX_ROBOT_NAME = 10;
+/// The most characters of a roster name, ".r" included. Names on disk are
+/// longer than 8 + 3, and the simulator prints them whole.
+constexpr std::size_t MAX_ROBOT_NAME = 32;
 
 /// A roster entry. The tallies are 32-bit: a long tournament gives a robot far
 /// more than 65535 matches.

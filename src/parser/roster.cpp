@@ -8,8 +8,9 @@
 
 namespace {
 
-/// The most characters of a robot line of "crobots.ini" that are read.
-constexpr std::size_t MAX_BATCH_LINE = 10;
+/// The most characters of a robot line of "crobots.ini" that are read; with
+/// ".r" they fill a roster name.
+constexpr std::size_t MAX_BATCH_LINE = 30;
 
 bool already_in_roster(const std::vector<RobotTally>& roster, std::size_t count,
                        const std::string& name) {
@@ -75,7 +76,8 @@ void search_roster(Console& console, FileSystem& disk, ParserState& state,
           ask_to_go_on_with_full_roster(console);
           return;  // the roster holds MAX_ROBOTS robots
         }
-        const std::string name = cut_text(lower_letters(entry), MAX_ROBOT_NAME);
+        // The name as it is on disk, letters unchanged: the simulator prints it so.
+        const std::string name = cut_text(entry, MAX_ROBOT_NAME);
         console.write("CRobot n^ " + format_whole(static_cast<std::int64_t>(found)) + " -> " +
                       name + " ...");
         if (already_in_roster(roster, count + found - 1, name)) {

@@ -12,7 +12,7 @@
 #include "shell/program_variables.h"
 
 /// The most characters of a name typed by hand, before ".r" is added.
-constexpr std::size_t MAX_TYPED_ROBOT = 8;
+constexpr std::size_t MAX_TYPED_ROBOT = 30;
 
 /// Asks for the number of robots and each name; names are kept as typed.
 void enter_roster_manually(Console& console, ParserState& state);

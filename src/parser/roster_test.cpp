@@ -30,9 +30,13 @@ TEST(BatchRosterTest, NameLinesBecomeLowerCaseFileNames) {
     const char* name;
   };
   const Case cases[] = {
-      {"killer", "killer.r"},      {"KILLER", "killer.r"},       {"Abcdefgh", "abcdefgh.r"},
-      {"abcdefghi", "abcdefghi."}, {"abcdefghij", "abcdefghij"}, {"abcdefghijklm", "abcdefghij"},
+      {"killer", "killer.r"},
+      {"KILLER", "killer.r"},
+      {"Abcdefgh", "abcdefgh.r"},
+      {"abcdefghijk", "abcdefghijk.r"},
       {"R\xc8x 1", "r\xc8x 1.r"},
+      {"Abcdefghijklmnopqrstuvwxyz1234", "abcdefghijklmnopqrstuvwxyz1234.r"},
+      {"abcdefghijklmnopqrstuvwxyz12345", "abcdefghijklmnopqrstuvwxyz1234.r"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(batch_robot_name(c.line), c.name) << c.line;
@@ -45,14 +49,14 @@ TEST(BatchRosterTest, ReadsTheRestOfTheFileUpToTheHundredthRobot) {
   for (int i = 1; i <= 150; ++i) {
     lines += "Bot" + std::to_string(i) + "\r\n";
   }
-  disk.files["ini"] = "KILLER\r\n\r\nrook\nsniper_with_long_name\r" + lines;
+  disk.files["ini"] = "KILLER\r\n\r\nrook\nsniper_with_a_much_longer_name_x\r" + lines;
   TextReader ini(disk.open_for_reading("ini"));
   ParserState state;
   read_batch_roster(ini, state);
   ASSERT_EQ(state.roster.size(), MAX_ROBOTS);
   EXPECT_EQ(state.roster[0].name, "killer.r");
   EXPECT_EQ(state.roster[1].name, "rook.r");  // the empty line names no robot
-  EXPECT_EQ(state.roster[2].name, "sniper_wit");
+  EXPECT_EQ(state.roster[2].name, "sniper_with_a_much_longer_name.r");
   EXPECT_EQ(state.roster[3].name, "bot1.r");
   EXPECT_EQ(state.roster[99].name, "bot97.r");
 
@@ -64,10 +68,11 @@ TEST(BatchRosterTest, ReadsTheRestOfTheFileUpToTheHundredthRobot) {
 }
 
 TEST(ManualRosterTest, AsksTheCountAgainAndTakesNamesAsTyped) {
-  ScriptedConsole screen("0\r101\r-3\r3\rKiller\r\rabcdefghij\rKiller\r");
+  const std::string thirty = "Abcdefghijklmnopqrstuvwxyz1234";
+  ScriptedConsole screen("0\r101\r-3\r3\rKiller\r\r" + thirty + "5\rKiller\r");
   ParserState state;
   enter_roster_manually(screen.console, state);
-  EXPECT_EQ(names_of(state), (std::vector<std::string>{"Killer.r", "abcdefgh.r", "Killer.r"}));
+  EXPECT_EQ(names_of(state), (std::vector<std::string>{"Killer.r", thirty + ".r", "Killer.r"}));
   EXPECT_EQ(screen.shown(),
             "\r\nInserisci il numero di ROBOTS -> 0\r\n"
             "\r\nInserisci il numero di ROBOTS -> 101\r\n"
@@ -76,7 +81,7 @@ TEST(ManualRosterTest, AsksTheCountAgainAndTakesNamesAsTyped) {
             "\r\nInserisci i robots SENZA l'estensione .r e SENZA PATH\r\n\r\n"
             "Robot n^ 1 -> Killer\r\n"
             "Robot n^ 2 -> \r\n"
-            "Robot n^ 2 -> abcdefghij\r\n"
+            "Robot n^ 2 -> " + thirty + "5\r\n"
             "Robot n^ 3 -> Killer\r\n"
             "\r\nRobots totali         -> 3\r\n");
 }
@@ -109,30 +114,47 @@ SearchRun search(MemoryFileSystem& disk, const std::string& typed) {
   return {names_of(state), screen.shown(), code};
 }
 
-TEST(SearchRosterTest, FindsLowerCasesAndRefusesDuplicates) {
+TEST(SearchRosterTest, KeepsNamesAsFoundAndRefusesDuplicates) {
   MemoryFileSystem disk;
   disk.files["a/KILLER.R"] = "";
+  disk.files["a/abcdefghij.r"] = "";
+  disk.files["a/abcdefghijk.r"] = "";  // one letter more: another robot
   disk.files["a/rook.r"] = "";
   disk.files["a/notes.txt"] = "";
-  disk.files["b/killer.r"] = "";
+  disk.files["b/killer.r"] = "";  // letters differ from KILLER.R: another robot
+  disk.files["b/rook.r"] = "";
   disk.files["b/.hidden.r"] = "";
   disk.directories.insert("b/sub.r");
-  const SearchRun run = search(disk, "a/\r\rb/\rn");
+  const std::string long_name(32, 'x');
+  disk.files["c/" + long_name + "x.r"] = "";  // cut to 32 characters
+  disk.files["c/" + long_name + "y.r"] = "";  // the same 32: a duplicate
+  const SearchRun run = search(disk, "a/\r\rb/\r\rc/\rn");
   EXPECT_EQ(run.exit_code, -1);
-  EXPECT_EQ(run.names, (std::vector<std::string>{"killer.r", "rook.r", ".hidden.r", "sub.r"}));
+  EXPECT_EQ(run.names, (std::vector<std::string>{"KILLER.R", "abcdefghij.r", "abcdefghijk.r",
+                                                 "rook.r", ".hidden.r", "killer.r", "sub.r",
+                                                 long_name}));
   EXPECT_EQ(run.screen,
             "\r\nInserisci il path completo dei Crobots -> a/\r\n"
-            "CRobot n^ 1 -> killer.r ... OK!\r\n"
-            "CRobot n^ 2 -> rook.r ... OK!\r\n"
-            "CRobots trovati          -> 2\r\n"
-            "CRobots totali           -> 2\r\n"
+            "CRobot n^ 1 -> KILLER.R ... OK!\r\n"
+            "CRobot n^ 2 -> abcdefghij.r ... OK!\r\n"
+            "CRobot n^ 3 -> abcdefghijk.r ... OK!\r\n"
+            "CRobot n^ 4 -> rook.r ... OK!\r\n"
+            "CRobots trovati          -> 4\r\n"
+            "CRobots totali           -> 4\r\n"
             "Altri Crobots ? [S/n] -> S\r\n"
             "\r\nInserisci il path completo dei Crobots -> b/\r\n"
             "CRobot n^ 1 -> .hidden.r ... OK!\r\n"
-            "CRobot n^ 2 -> killer.r ... gia' trovato, NON valido !\r\n"
-            "CRobot n^ 2 -> sub.r ... OK!\r\n"
-            "CRobots trovati          -> 2\r\n"
-            "CRobots totali           -> 4\r\n"
+            "CRobot n^ 2 -> killer.r ... OK!\r\n"
+            "CRobot n^ 3 -> rook.r ... gia' trovato, NON valido !\r\n"
+            "CRobot n^ 3 -> sub.r ... OK!\r\n"
+            "CRobots trovati          -> 3\r\n"
+            "CRobots totali           -> 7\r\n"
+            "Altri Crobots ? [S/n] -> S\r\n"
+            "\r\nInserisci il path completo dei Crobots -> c/\r\n"
+            "CRobot n^ 1 -> " + long_name + " ... OK!\r\n"
+            "CRobot n^ 2 -> " + long_name + " ... gia' trovato, NON valido !\r\n"
+            "CRobots trovati          -> 1\r\n"
+            "CRobots totali           -> 8\r\n"
             "Altri Crobots ? [S/n] -> N\r\n");
 }
 

@@ -4,7 +4,8 @@ namespace {
 constexpr std::size_t FLUSH_SIZE = 64 * 1024;
 }
 
-TextWriter::TextWriter(std::unique_ptr<ByteSink> sink) : sink_(std::move(sink)) {
+TextWriter::TextWriter(std::unique_ptr<ByteSink> sink, LineEnd line_end)
+    : sink_(std::move(sink)), line_end_(line_end == LineEnd::lf ? "\n" : "\r\n") {
   buffer_.reserve(FLUSH_SIZE + 512);
 }
 
@@ -28,7 +29,7 @@ void TextWriter::write(std::string_view text) {
 
 void TextWriter::write_line(std::string_view text) {
   buffer_.append(text);
-  buffer_.append("\r\n");
+  buffer_.append(line_end_);
   if (buffer_.size() >= FLUSH_SIZE) {
     flush_buffer();
   }

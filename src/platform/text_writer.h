@@ -1,5 +1,5 @@
-// Writing text files: every line ends with CR LF, and nothing else is added
-// (no byte-order mark, no Ctrl-Z).
+// Writing text files: every line ends with CR LF (the batch file, a shell
+// script, with LF), and nothing else is added (no byte-order mark, no Ctrl-Z).
 #pragma once
 
 #include <memory>
@@ -8,10 +8,16 @@
 
 #include "platform/byte_stream.h"
 
+/// The bytes that end each line of a written file.
+enum class LineEnd {
+  cr_lf,  ///< every text file
+  lf,     ///< a file that a POSIX shell runs
+};
+
 /// Writes one text file line by line, buffered.
 class TextWriter {
  public:
-  explicit TextWriter(std::unique_ptr<ByteSink> sink);
+  explicit TextWriter(std::unique_ptr<ByteSink> sink, LineEnd line_end = LineEnd::cr_lf);
   /// Closes quietly if close() was not called (the program is ending anyway).
   ~TextWriter();
   TextWriter(const TextWriter&) = delete;
@@ -19,7 +25,7 @@ class TextWriter {
 
   /// Writes `text` with no line end.
   void write(std::string_view text);
-  /// Writes `text` followed by CR LF.
+  /// Writes `text` followed by the line end.
   void write_line(std::string_view text = {});
   /// Writes out what is buffered and closes the file; a failure throws
   /// RunTimeError 101.
@@ -29,6 +35,7 @@ class TextWriter {
   void flush_buffer();
 
   std::unique_ptr<ByteSink> sink_;
+  std::string_view line_end_;
   std::string buffer_;
   bool closed_ = false;
 };

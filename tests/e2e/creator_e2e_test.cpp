@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -19,13 +20,15 @@ namespace {
 
 void make_dir(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
 
+// The lines of a batch file, which end with LF alone.
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
     lines.push_back(text.substr(start, end - start));
   }
-  EXPECT_EQ(start, text.size()) << "the last line has no CR LF";
+  EXPECT_EQ(start, text.size()) << "the last line has no LF";
+  EXPECT_EQ(text.find('\r'), std::string::npos);
   return lines;
 }
 
@@ -97,12 +100,12 @@ TEST(CreatorEndToEnd, AWholeRunByteForByte) {
                 SAVED + MENU + MENU_EXIT);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(read_file(dir / "start"),
-            "crobots -m100 -l200000 alpha.r beta.r <cr >>crobots.log\r\n"
-            "crobots -m100 -l200000 alpha.r gamma.r <cr >>crobots.log\r\n"
-            "crobots -m100 -l200000 alpha.r delta.r <cr >>crobots.log\r\n"
-            "crobots -m100 -l200000 beta.r gamma.r <cr >>crobots.log\r\n"
-            "crobots -m100 -l200000 beta.r delta.r <cr >>crobots.log\r\n"
-            "crobots -m100 -l200000 gamma.r delta.r <cr >>crobots.log\r\n");
+            "crobots -m100 -l200000 alpha.r beta.r <cr >>crobots.log\n"
+            "crobots -m100 -l200000 alpha.r gamma.r <cr >>crobots.log\n"
+            "crobots -m100 -l200000 alpha.r delta.r <cr >>crobots.log\n"
+            "crobots -m100 -l200000 beta.r gamma.r <cr >>crobots.log\n"
+            "crobots -m100 -l200000 beta.r delta.r <cr >>crobots.log\n"
+            "crobots -m100 -l200000 gamma.r delta.r <cr >>crobots.log\n");
 }
 
 TEST(CreatorEndToEnd, TheSpeedFigureIsAskedOnceAndKept) {
@@ -236,7 +239,7 @@ TEST(CreatorEndToEnd, RepetitionsAndCyclesAsTypedOrByDefault) {
         dir, std::string("1\r5000\r2\rn2\r") + c.repetitions + "\r" + c.cycles + "\rsmab\rcd\rs0\r");
     EXPECT_TRUE(shows(result, PER_MATCH + "2\r\n" + c.shown + LOG_IS_CROBOTS)) << c.repetitions;
     EXPECT_EQ(read_file(dir / "start"),
-              std::string(c.line_start) + "ab.r cd.r <cr >>crobots.log\r\n")
+              std::string(c.line_start) + "ab.r cd.r <cr >>crobots.log\n")
         << c.repetitions;
   }
 }
@@ -254,13 +257,13 @@ TEST(CreatorEndToEnd, TheLogFileAndTheManualNamesAreTakenAsTyped) {
   // A name typed with ".r" gets a second one, an empty one is ".r", a 78-character
   // one loses the "r" to the 79-character limit, and one with a blank is quoted.
   EXPECT_EQ(read_file(dir / "start"),
-            "crobots -m100 -l200000 spot.r.r .r " + long_name + ". 'my bot.r' <cr >>logs/Torneo.log\r\n");
+            "crobots -m100 -l200000 spot.r.r .r " + long_name + ". 'my bot.r' <cr >>logs/Torneo.log\n");
 }
 
 TEST(CreatorEndToEnd, AnEmptyLogNameAppendsToDotLog) {
   TempDir dir;
   const ProcessResult result = zentorio(dir, "1\r5000\r2\rn2\r\r\r\r\rma\rb\rs0\r");
-  EXPECT_EQ(read_file(dir / "start"), "crobots -m100 -l200000 a.r b.r <cr >>.log\r\n");
+  EXPECT_EQ(read_file(dir / "start"), "crobots -m100 -l200000 a.r b.r <cr >>.log\n");
 }
 
 TEST(CreatorEndToEnd, TheSearchFindsRobotFilesOnly) {
@@ -280,16 +283,16 @@ TEST(CreatorEndToEnd, TheSearchFindsRobotFilesOnly) {
     std::string shown;  // from the mode question to the announcement
     std::string line;   // the first line of "start"
   } cases[] = {
-      // Sorted by the names as found, then lowered.
-      {"the current directory", "\rns", searched({"beta.r", "robots-x.r", "zeta.r", "alpha.r"}) + "\r\n",
-       "crobots -m100 -l200000 beta.r robots-x.r <cr >>crobots.log"},
+      // Sorted by the names as found, and written as found: the simulator opens them so.
+      {"the current directory", "\rns", searched({"Beta.r", "Robots-x.r", "Zeta.R", "alpha.r"}) + "\r\n",
+       "crobots -m100 -l200000 Beta.r Robots-x.r <cr >>crobots.log"},
       {"with the path, which keeps its case", "Robots/\rsss",
-       AUTO + SEARCH_PATH + "Robots/\r\n" + INCLUDE_PATH + "S\r\n\r\nRobots/kill.r\r\nRobots/spot.r\r\n" +
+       AUTO + SEARCH_PATH + "Robots/\r\n" + INCLUDE_PATH + "S\r\n\r\nRobots/Kill.R\r\nRobots/spot.r\r\n" +
            "Numero dei robots trovati : 2\r\nVuoi continuare (s/N) ? S\r\n\r\n",
-       "crobots -m100 -l200000 Robots/kill.r Robots/spot.r <cr >>crobots.log"},
+       "crobots -m100 -l200000 Robots/Kill.R Robots/spot.r <cr >>crobots.log"},
       // Without its "/" the path is the start of names in the current directory.
       {"a path without its separator", "Robots\rnss",
-       AUTO + SEARCH_PATH + "Robots\r\n" + INCLUDE_PATH + "N\r\n\r\nrobots-x.r\r\n" +
+       AUTO + SEARCH_PATH + "Robots\r\n" + INCLUDE_PATH + "N\r\n\r\nRobots-x.r\r\n" +
            "Numero dei robots trovati : 1\r\nVuoi continuare (s/N) ? S\r\n\r\n",
        ""},
   };
@@ -327,11 +330,8 @@ TEST(CreatorEndToEnd, ASearchThatFindsTooFewOrNone) {
   };
   for (const auto& c : cases) {
     const ProcessResult result = zentorio(dir, "1\r5000\r5\rn2\r\r\rs" + c.input);
-    if (!c.ending.empty()) {
-      ASSERT_GE(result.out.size(), c.ending.size()) << c.name;
-      EXPECT_EQ(result.out.substr(result.out.size() - c.ending.size()), c.ending) << c.name;
-      EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
-    }
+    EXPECT_TRUE(result.out.ends_with(c.ending)) << c.name << "\n" << result.out;
+    EXPECT_EQ(result.exit_code, c.exit_code) << c.name;
     EXPECT_FALSE(file_exists(dir / "start")) << c.name;
   }
 }
@@ -355,13 +355,14 @@ TEST(CreatorEndToEnd, ZeroCombinationsGiveAnEmptyStartAndOk) {
 TEST(CreatorEndToEnd, WhereTheLinesGo) {
   const std::string settings = "1\r5000\r2\rn2\r\r\rsma\rb\r";
   const std::string again = "1\r2\rn2\r\r\rsma\rb\r";  // the speed figure is kept
-  const std::string line = "crobots -m100 -l200000 a.r b.r <cr >>crobots.log\r\n";
+  const std::string line = "crobots -m100 -l200000 a.r b.r <cr >>crobots.log";
+  const std::string file_line = line + "\n";
   {
     TempDir dir;
     make_dir(dir / "sub");
     const ProcessResult result = zentorio(dir, settings + "nssub/\r" + again + "nssub\r0\r");
-    EXPECT_EQ(read_file(dir / "sub/start"), line);
-    EXPECT_EQ(read_file(dir / "substart"), line);
+    EXPECT_EQ(read_file(dir / "sub/start"), file_line);
+    EXPECT_EQ(read_file(dir / "substart"), file_line);
     EXPECT_FALSE(file_exists(dir / "start"));
     EXPECT_TRUE(shows(result, NEW_PATH + "S\r\nNuovo path per il file batch \"start\" ->  sub\r\n\r\nAttendi ... OK!\r\n"));
   }
@@ -369,9 +370,9 @@ TEST(CreatorEndToEnd, WhereTheLinesGo) {
     TempDir dir;
     write_file(dir / "start", "an old tournament\r\n");
     const ProcessResult result = zentorio(dir, settings + "s" + again + "nns0\r");
-    EXPECT_EQ(read_file(dir / "start"), line);  // emptied, not appended to
+    EXPECT_EQ(read_file(dir / "start"), file_line);  // emptied, not appended to
     EXPECT_TRUE(shows(result, SAVE + "N\r\n" + NEW_PATH + "N\r\n" + ON_SCREEN + "S\r\n\r\nAttendi ... " +
-                                  line + "OK!\r\n" + MENU));
+                                  line + "\r\nOK!\r\n" + MENU));
   }
   {
     TempDir dir;
@@ -409,33 +410,52 @@ TEST(CreatorEndToEnd, TheTotalOfAHundredRobotsIsTrue) {
   EXPECT_EQ(result.exit_code, 0);
 }
 
-// The batch file run by a POSIX shell, with a stand-in simulator that writes
-// each argument it gets on a line of the log: odd file names are one argument
-// each and run nothing.
+// The batch file run by a POSIX shell as it stands, with the stand-in simulator
+// recording every argument it gets: each odd file name is one argument, in
+// quotes in the line, and runs nothing.
 TEST(CreatorEndToEnd, TheBatchFileRunsInAPosixShellWithOddNamesIntact) {
+  const struct {
+    const char* name;
+    const char* word;  // as it stands in the line
+  } cases[] = {
+      {"plain.r", "plain.r"},
+      {"my bot.r", "'my bot.r'"},
+      {"it's.r", "'it'\\''s.r'"},
+      {"a;touch pwned;.r", "'a;touch pwned;.r'"},
+      {"a b;touch pwned.r", "'a b;touch pwned.r'"},
+      {"$(touch pwned).r", "'$(touch pwned).r'"},
+      {"$(touch pwned2).r", "'$(touch pwned2).r'"},
+      {"`touch pwned3`.r", "'`touch pwned3`.r'"},
+  };
   TempDir dir;
-  make_dir(dir / "bin");
-  write_file(dir / "bin/crobots", "#!/bin/sh\nfor a; do printf '[%s]\\n' \"$a\"; done\n");
-  ASSERT_EQ(::chmod((dir / "bin/crobots").c_str(), 0755), 0);
-  write_file(dir / "cr", "");
-  for (const char* name : {"$(touch pwned).r", "it's.r", "a b;touch pwned.r", "plain.r"}) {
-    write_file(dir / name, "");
+  std::vector<std::pair<std::string, std::string>> robots;  // in the search's order
+  for (const auto& c : cases) {
+    write_file(dir / c.name, "");
+    robots.emplace_back(c.name, c.word);
   }
-  const ProcessResult created = zentorio(dir, "1\r5000\r4\rn4\r\r\rsa\rns0\r");
-  ASSERT_EQ(created.exit_code, 0);
-  EXPECT_EQ(read_file(dir / "start"),
-            "crobots -m100 -l200000 '$(touch pwned).r' 'a b;touch pwned.r' 'it'\\''s.r' plain.r "
-            "<cr >>crobots.log\r\n");
+  std::sort(robots.begin(), robots.end());
+  write_file(dir / "cr", "");
+  // Eight robots, two a match, one match a line, the log crobots.log, the search here.
+  const ProcessResult created = zentorio(dir, "1\r5000\r8\rN2\r1\r\rSA\rNS0\r");
+  ASSERT_EQ(created.exit_code, 0) << created.out;
 
-  ProcessOptions shell;
-  shell.cwd = dir.path();
-  shell.args = {"-c", "tr -d '\\r' < start | sh"};
-  shell.env = {{"PATH", dir / "bin" + ":/usr/bin:/bin"}};
-  const ProcessResult run = run_process("/bin/sh", shell);
-  EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(read_file(dir / "crobots.log"),
-            "[-m100]\n[-l200000]\n[$(touch pwned).r]\n[a b;touch pwned.r]\n[it's.r]\n[plain.r]\n");
-  EXPECT_FALSE(file_exists(dir / "pwned"));
+  std::string batch, calls;
+  for (std::size_t i = 0; i < robots.size(); ++i) {
+    for (std::size_t j = i + 1; j < robots.size(); ++j) {
+      batch += "crobots -m1 -l200000 " + robots[i].second + " " + robots[j].second +
+               " <cr >>crobots.log\n";
+      calls += "[-m1][-l200000][" + robots[i].first + "][" + robots[j].first + "]\n";
+    }
+  }
+  EXPECT_EQ(read_file(dir / "start"), batch);
+
+  const ProcessResult played = play_batch_file(dir, "start");
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(read_file(dir / "arguments.log"), calls);
+  EXPECT_NE(read_file(dir / "crobots.log").find("Match      1:"), std::string::npos);
+  for (const char* planted : {"pwned", "pwned2", "pwned3"}) {
+    EXPECT_FALSE(file_exists(dir / planted)) << planted << " was run";
+  }
 }
 
 }  // namespace

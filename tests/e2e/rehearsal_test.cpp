@@ -132,7 +132,7 @@ class Rehearsal : public ::testing::Test {
     }
     write_file(dir / "strengths", strengths);
     write_file(dir / "cr", "");
-    ASSERT_EQ(std::system(("mkdir '" + (dir / "sub") + "'").c_str()), 0);
+    make_directory(dir / "sub");
   }
 
   TempDir dir;
@@ -165,17 +165,17 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
     return lines;
   }();
   const std::set<std::string> combinations = {
-      "crobots -m334 -l200000 alpha.r beta.r delta.r epsilon.r <cr >>crobots.log\r",
-      "crobots -m334 -l200000 alpha.r beta.r delta.r gamma.r <cr >>crobots.log\r",
-      "crobots -m334 -l200000 alpha.r beta.r epsilon.r gamma.r <cr >>crobots.log\r",
-      "crobots -m334 -l200000 alpha.r delta.r epsilon.r gamma.r <cr >>crobots.log\r",
-      "crobots -m334 -l200000 beta.r delta.r epsilon.r gamma.r <cr >>crobots.log\r"};
+      "crobots -m334 -l200000 alpha.r beta.r delta.r epsilon.r <cr >>crobots.log",
+      "crobots -m334 -l200000 alpha.r beta.r delta.r gamma.r <cr >>crobots.log",
+      "crobots -m334 -l200000 alpha.r beta.r epsilon.r gamma.r <cr >>crobots.log",
+      "crobots -m334 -l200000 alpha.r delta.r epsilon.r gamma.r <cr >>crobots.log",
+      "crobots -m334 -l200000 beta.r delta.r epsilon.r gamma.r <cr >>crobots.log"};
   EXPECT_EQ(preset_lines, combinations) << "every combination once, in some order";
   EXPECT_EQ(manual_batch,
-            "crobots -m10 -l5000 bots/alpha.r bots/beta.r bots/delta.r <cr >>manual.log\r\n"
-            "crobots -m10 -l5000 bots/alpha.r bots/beta.r bots/gamma.r <cr >>manual.log\r\n"
-            "crobots -m10 -l5000 bots/alpha.r bots/delta.r bots/gamma.r <cr >>manual.log\r\n"
-            "crobots -m10 -l5000 bots/beta.r bots/delta.r bots/gamma.r <cr >>manual.log\r\n");
+            "crobots -m10 -l5000 bots/alpha.r bots/beta.r bots/delta.r <cr >>manual.log\n"
+            "crobots -m10 -l5000 bots/alpha.r bots/beta.r bots/gamma.r <cr >>manual.log\n"
+            "crobots -m10 -l5000 bots/alpha.r bots/delta.r bots/gamma.r <cr >>manual.log\n"
+            "crobots -m10 -l5000 bots/beta.r bots/delta.r bots/gamma.r <cr >>manual.log\n");
 
   // Play both batch files; the stand-in records what it was asked to play.
   ASSERT_EQ(play_batch_file(dir, "start").exit_code, 0);

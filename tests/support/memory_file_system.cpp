@@ -55,14 +55,14 @@ std::string directory_of(const std::string& path) {
 
 std::unique_ptr<ByteSource> MemoryFileSystem::open_for_reading(const std::string& path) {
   const auto file = files.find(path);
-  if (file == files.end()) {
+  if (file == files.end() || !is_usable_name(path)) {
     return nullptr;
   }
   return std::make_unique<StringSource>(file->second);
 }
 
 std::unique_ptr<ByteSink> MemoryFileSystem::open_for_writing(const std::string& path) {
-  if (uncreatable.count(path) || directories.count(path)) {
+  if (uncreatable.count(path) || directories.count(path) || !is_usable_name(path)) {
     return nullptr;
   }
   std::string& file = files[path];
@@ -74,6 +74,9 @@ std::vector<std::string> MemoryFileSystem::find_entries(const std::string& patte
                                                         SearchKind kind) {
   const SplitPattern split = split_pattern(pattern);
   std::vector<std::string> names;
+  if (!is_usable_name(pattern)) {
+    return names;
+  }
   auto consider = [&](const std::string& path) {
     if (directory_of(path) != split.directory) {
       return;
@@ -99,7 +102,7 @@ std::vector<std::string> MemoryFileSystem::find_entries(const std::string& patte
 }
 
 std::optional<TimeOfDay> MemoryFileSystem::modification_time(const std::string& path) {
-  if (!files.count(path)) {
+  if (!files.count(path) || !is_usable_name(path)) {
     return std::nullopt;
   }
   const auto time = times.find(path);

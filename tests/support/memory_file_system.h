@@ -10,7 +10,8 @@
 
 #include "platform/file_system.h"
 
-/// FileSystem over maps. Paths are compared as texts, exactly as typed.
+/// FileSystem over maps. Paths are compared as texts, exactly as typed; one
+/// holding a NUL byte is missing, as on the real disk.
 class MemoryFileSystem : public FileSystem {
  public:
   std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override;

@@ -10,7 +10,7 @@ ProcessResult zentorio(const TempDir& dir, const std::string& input, ProcessOpti
 
 ProcessResult play_batch_file(const TempDir& dir, const std::string& batch_file) {
   ProcessOptions options;
-  options.args = {"-c", "tr -d '\\r' < " + batch_file + " | sh"};
+  options.args = {batch_file};
   options.cwd = dir.path();
   const char* path = std::getenv("PATH");
   options.env = {{"PATH", std::string(ZENTORIO_STAND_IN_DIR) + ":" + (path ? path : "/usr/bin:/bin")}};

@@ -11,5 +11,5 @@
 /// build/zentorio run in `dir`, `input` its whole standard input.
 ProcessResult zentorio(const TempDir& dir, const std::string& input, ProcessOptions options = {});
 
-/// `tr -d '\r' < BATCH_FILE | sh` in `dir`, as the README tells organisers.
+/// `sh BATCH_FILE` in `dir`, the one-core way the README shows organisers.
 ProcessResult play_batch_file(const TempDir& dir, const std::string& batch_file);
