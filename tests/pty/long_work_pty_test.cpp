@@ -62,6 +62,16 @@ TEST(LongWorkPty, TheBannerComesBeforeTheCrobotsIniProbe) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "the log is missing";
 }
 
+TEST(LongWorkPty, ACrobotsIniFifoWithNoWriterDoesNotHang) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "crobots.ini").c_str(), 0644), 0);  // and no writer, ever
+  PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+  zentorio.wait_for(BANNER);
+  EXPECT_EQ(zentorio.output().substr(0, BANNER.size()), BANNER);
+  const int status = zentorio.wait_exit();  // bounded: a program still waiting is killed
+  EXPECT_TRUE(WIFEXITED(status)) << zentorio.output();
+}
+
 TEST(LongWorkPty, ParsingFileIsOnTheScreenWhileTheLogIsRead) {
   const std::string log = fixture_log("pairs.log");
   ASSERT_GT(log.size(), 1000u);
