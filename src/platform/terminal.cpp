@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/unfinished_files.h"
+
 namespace {
 
 // Read by the signal handlers, so plain globals of async-signal-safe kinds.
@@ -71,6 +73,7 @@ void die_by(int number) {
 extern "C" void on_ending_signal(int number) {
   // Unread typed-ahead bytes are dropped with the raw mode: they belong to no one.
   give_terminal_back(TCSAFLUSH);
+  remove_unfinished_files();  // only whole files stay behind
   if (number == SIGINT && interrupt_exits_0) {
     ::_exit(0);
   }

@@ -15,7 +15,9 @@ enum class InterruptEnding {
 
 /// Puts a terminal on standard input in raw mode for its lifetime (no echo, no
 /// line buffering, Ctrl-C still interrupting) and restores it when destroyed and
-/// before any signal ends the program, which then dies by that same signal.
+/// before any signal ends the program, which then dies by that same signal;
+/// such a signal also removes the files still being written
+/// (remove_unfinished_files), for scripted input too.
 /// Ctrl-Z gives the terminal back while the program is stopped and takes raw
 /// mode again when it continues in the foreground. A closed output pipe and a
 /// file-size limit become write errors instead of a silent death.
