@@ -7,12 +7,11 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/ascii.h"
 #include "shell/format.h"
 #include "shell/program_stop.h"
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The first '=' at or after `from`. The figures stand a few bytes after the
 // name, so the line is looked at sixteen bytes a step where SSE2 is there and
@@ -193,6 +192,8 @@ void close_run(ParserState& state) {
 
 void parse_log(Console& console, ParserState& state, const ProgramVariables& program) {
   console.write("Parsing file -> " + program.log_base + ".log...");
+  console.flush();  // a large log takes a while: the user sees what is going on
+  state.log_file->show_progress(console.progress());
   state.run_wins.assign(state.roster.size(), 0);
   state.run_ties.assign(state.roster.size(), 0);
   NameIndex index(state.roster);
