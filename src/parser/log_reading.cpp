@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/byte_scan.h"
 #include "shell/format.h"
 #include "shell/program_stop.h"
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The first '=' at or after `from`. The figures stand a few bytes after the
 // name, so a byte scanner finds it: a library search costs more on so few
@@ -104,6 +103,8 @@ void close_run(ParserState& state) {
 
 void parse_log(Console& console, ParserState& state, const ProgramVariables& program) {
   console.write("Parsing file -> " + program.log_base + ".log...");
+  console.flush();  // a large log takes a while: the user sees what is going on
+  state.log_file->show_progress(console.progress());
   state.run_wins.assign(state.roster.size(), 0);
   state.run_ties.assign(state.roster.size(), 0);
   NameIndex index(state.roster);

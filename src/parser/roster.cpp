@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shell/format.h"
-#include "shell/letter_case.h"
+#include "platform/ascii.h"
 #include "shell/program_stop.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/file_replacement.h"
 #include "platform/name_pattern.h"
 #include "platform/program_exit.h"
 
@@ -31,39 +32,12 @@ class FileSource : public ByteSource {
     }
   }
 
- private:
-  int fd_;
-};
-
-class FileSink : public ByteSink {
- public:
-  explicit FileSink(int fd) : fd_(fd) {}
-  ~FileSink() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
+  std::optional<std::uint64_t> size_in_bytes() const override {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      return std::nullopt;
     }
-  }
-
-  void write_all(const char* bytes, std::size_t size) override {
-    while (size > 0) {
-      const ssize_t put = ::write(fd_, bytes, size);
-      if (put < 0 && errno == EINTR) {
-        continue;
-      }
-      if (put <= 0) {
-        throw RunTimeError{WRITE_ERROR, "write_line"};
-      }
-      bytes += put;
-      size -= static_cast<std::size_t>(put);
-    }
-  }
-
-  void close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
-      throw RunTimeError{WRITE_ERROR, "close_file"};
-    }
+    return static_cast<std::uint64_t>(status.st_size);
   }
 
  private:
@@ -71,13 +45,20 @@ class FileSink : public ByteSink {
 };
 
 // Opens `path` for reading; -1 when it is missing, unreadable or a directory.
+// The open itself never waits (a FIFO with no writer would hold it for ever);
+// reading then waits for data as usual.
 int open_readable_file(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (!is_usable_name(path)) {
+    return -1;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     return -1;
   }
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || flags < 0 ||
+      ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return -1;
   }
@@ -95,11 +76,10 @@ std::unique_ptr<ByteSource> PosixFileSystem::open_for_reading(const std::string&
 }
 
 std::unique_ptr<ByteSink> PosixFileSystem::open_for_writing(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
+  if (!is_usable_name(path)) {
     return nullptr;
   }
-  return std::make_unique<FileSink>(fd);
+  return open_for_replacing(path);
 }
 
 std::vector<std::string> PosixFileSystem::find_entries(const std::string& pattern,
@@ -107,6 +87,9 @@ std::vector<std::string> PosixFileSystem::find_entries(const std::string& patter
   const SplitPattern split = split_pattern(pattern);
   const std::string directory = split.directory.empty() ? "." : split.directory;
   std::vector<std::string> names;
+  if (!is_usable_name(pattern)) {
+    return names;
+  }
   DIR* dir = ::opendir(directory.c_str());
   if (dir == nullptr) {
     return names;
@@ -131,15 +114,13 @@ std::vector<std::string> PosixFileSystem::find_entries(const std::string& patter
 }
 
 std::optional<TimeOfDay> PosixFileSystem::modification_time(const std::string& path) {
-  const int fd = open_readable_file(path);
-  if (fd < 0) {
-    return std::nullopt;
-  }
+  // The time is taken without opening the file, so a marker that is a FIFO
+  // cannot hold the program; readable is asked of the permissions instead.
   struct stat info {};
-  const bool known = ::fstat(fd, &info) == 0;
-  ::close(fd);
   std::tm local{};
-  if (!known || ::localtime_r(&info.st_mtime, &local) == nullptr) {
+  if (!is_usable_name(path) || ::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode) ||
+      ::faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) != 0 ||
+      ::localtime_r(&info.st_mtime, &local) == nullptr) {
     return std::nullopt;
   }
   return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};

@@ -1,20 +1,117 @@
 #include "platform/posix_file_system.h"
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
 
 #include <ctime>
+#include <map>
 
 #include "platform/program_exit.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
+#include "memory_file_system.h"
 #include "temp_dir.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
+
+// Every file under `dir` (one level of subdirectories) with its contents.
+std::map<std::string, std::string> snapshot(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  DIR* stream = ::opendir(dir.c_str());
+  while (const dirent* entry = stream ? ::readdir(stream) : nullptr) {
+    const std::string name = entry->d_name;
+    struct stat info {};
+    if (name == "." || name == ".." || ::lstat((dir + "/" + name).c_str(), &info) != 0) continue;
+    if (S_ISDIR(info.st_mode)) {
+      for (const auto& [inner, contents] : snapshot(dir + "/" + name)) {
+        files[name + "/" + inner] = contents;
+      }
+    } else {
+      files[name] = read_file(dir + "/" + name);
+    }
+  }
+  if (stream) ::closedir(stream);
+  return files;
+}
+
+// Every name the programs hand to the disk, with a NUL byte inside. A system
+// call would see only the part before it, which names an existing file here:
+// the name fails as a missing one, and that file is neither read nor touched.
+TEST(PosixFileSystemTest, ANameHoldingANulByteIsMissingForEveryOperation) {
+  enum class Use { read, create, search, time };
+  struct Case {
+    const char* what;
+    Use use;
+    std::string name;
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"the log", Use::read, "crobots.log\0.log"s},
+      {"crobots.ini", Use::read, "crobots.ini\0"s},
+      {"the text file", Use::create, "crobots.log\0.txt"s},
+      {"the CSV file", Use::create, "important\0.csv"s},
+      {"the HTML page", Use::create, "crobots.log\0.html"s},
+      {"the batch file", Use::create, "important\0start"s},
+      {"the batch file in a directory", Use::create, "robots/a.r\0start"s},
+      {"the search directory", Use::search, "robots\0/*.r"s},
+      {"the search pattern", Use::search, "robots/a.r\0*"s},
+      {"a marker file", Use::time, "START.LOG\0"s},
+  };
+  const std::map<std::string, std::string> before = {
+      {"crobots.log", "Match 1: cycles = 5:\n"}, {"crobots.ini", "Torneo\r\ncrobots\r\n"},
+      {"important", "kept\r\n"},               {"START.LOG", ""},
+      {"robots/a.r", "/* a robot */\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    make_directory(dir / "robots");
+    MemoryFileSystem memory;
+    for (const auto& [name, contents] : before) {
+      write_file(dir / name, contents);
+      memory.files[dir / name] = contents;
+    }
+    PosixFileSystem posix;
+    for (FileSystem* disk : {static_cast<FileSystem*>(&posix), static_cast<FileSystem*>(&memory)}) {
+      const std::string kind = disk == &posix ? ", posix" : ", memory";
+      const std::string path = dir / c.name;
+      switch (c.use) {
+        case Use::read:
+          EXPECT_EQ(disk->open_for_reading(path), nullptr) << c.what << kind;
+          break;
+        case Use::create:
+          EXPECT_EQ(disk->open_for_writing(path), nullptr) << c.what << kind;
+          break;
+        case Use::search:
+          EXPECT_EQ(disk->find_entries(path, SearchKind::every_entry), Names{}) << c.what << kind;
+          EXPECT_EQ(disk->find_entries(path, SearchKind::ordinary_files), Names{}) << c.what << kind;
+          break;
+        case Use::time:
+          EXPECT_FALSE(disk->modification_time(path).has_value()) << c.what << kind;
+          break;
+      }
+    }
+    EXPECT_EQ(snapshot(dir.path()), before) << c.what;
+    EXPECT_EQ(memory.files.size(), before.size()) << c.what;
+  }
+}
+
+// A FIFO with no writer would hold an open for reading for ever.
+TEST(PosixFileSystemTest, AFifoWithNoWriterOpensAtOnceAndReadsAsEmpty) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "crobots.ini").c_str(), 0644), 0);
+  ::alarm(30);  // ends the test program should the open wait after all
+  PosixFileSystem disk;
+  auto fifo = disk.open_for_reading(dir / "crobots.ini");
+  ::alarm(0);
+  ASSERT_NE(fifo, nullptr);
+  char byte;
+  EXPECT_EQ(fifo->read_some(&byte, 1), 0u);
+}
 
 TEST(PosixFileSystemTest, OpensFilesButNotDirectoriesOrMissingOnes) {
   TempDir dir;
@@ -108,6 +205,19 @@ TEST(PosixFileSystemTest, TellsTheLocalTimeOfDayOfTheLastChange) {
   EXPECT_EQ(time->minutes, 16);
   EXPECT_EQ(time->seconds, 41);
   EXPECT_FALSE(disk.modification_time(dir / "END.LOG").has_value());
+
+  // Taken without opening: a FIFO has its time, a directory or a link loop none.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::utime((dir / "fifo").c_str(), &times), 0);
+  ::alarm(30);
+  const auto fifo_time = disk.modification_time(dir / "fifo");
+  ::alarm(0);
+  ASSERT_TRUE(fifo_time.has_value());
+  EXPECT_EQ(fifo_time->minutes, 16);
+  make_directory(dir / "dir");
+  ASSERT_EQ(::symlink("loop", (dir / "loop").c_str()), 0);
+  EXPECT_FALSE(disk.modification_time(dir / "dir").has_value());
+  EXPECT_FALSE(disk.modification_time(dir / "loop").has_value());
 }
 
 }  // namespace

@@ -31,28 +31,17 @@ bool TextReader::fill() {
   if (end_ == 0) {
     finished_ = true;
   }
+  bytes_read_ += end_;
+  if (progress_) {
+    progress_->advance(bytes_read_);
+  }
   return end_ > 0;
 }
 
-bool TextReader::at_end() {
-  for (;;) {
-    if (begin_ == end_ && !fill()) {
-      return true;
-    }
-    if (skip_lf_) {
-      skip_lf_ = false;
-      if (buffer_[begin_] == '\n') {
-        ++begin_;
-        continue;
-      }
-    }
-    if (buffer_[begin_] == CTRL_Z) {
-      finished_ = true;
-      begin_ = end_ = 0;
-      return true;
-    }
-    return false;
-  }
+void TextReader::show_progress(WorkProgress progress) {
+  progress.start(source_->size_in_bytes().value_or(0));
+  progress.advance(bytes_read_);
+  progress_ = progress;
 }
 
 bool TextReader::next_line(std::string_view& line, std::size_t max) {

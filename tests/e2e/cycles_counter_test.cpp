@@ -1,6 +1,6 @@
 // The cycles counter run as a user would, through menu choice 3 of the real
-// zentorio: recorded logs, running totals, the other-file question and the
-// logs that cannot be opened.
+// zentorio: recorded logs, running totals, the other-file question and what
+// the counter shows when a log cannot be opened.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -143,32 +143,19 @@ TEST(CyclesCounterEndToEnd, OnlyNEndsTheOtherFileQuestion) {
   }
 }
 
+// The ways a log name fails to open, common to every reader of logs, are in
+// the failure sweep; here what only the counter does.
 TEST(CyclesCounterEndToEnd, ALogThatCannotBeOpenedEndsTheProgram) {
   TempDir dir;
-  write_file(dir / "crobots.log", simulated_log(10, 1500));
   write_file(dir / "ten.log", simulated_log(10, 1500));
-  ASSERT_EQ(std::system(("mkdir '" + (dir / "folder.log") + "'").c_str()), 0);
+  // ".log" is cut off a name of 79 characters.
   const std::string long_name(79, 'a');
-  struct Case {
-    std::string typed;
-    std::string opened;
-  };
-  const Case cases[] = {
-      {"missing", "missing.log"},
-      {"crobots.log", "crobots.log.log"},  // the extension typed as well
-      {"folder", "folder.log"},
-      {"CROBOTS", "CROBOTS.log"},  // names are taken exactly as typed
-      {long_name, long_name},      // ".log" is cut off a name of 79 characters
-  };
-  for (const Case& c : cases) {
-    const ProcessResult result = zentorio(dir, "3\r" + c.typed + "\r0\r");
-    EXPECT_EQ(result.out, BANNER + MENU +
-                              "3\r\n\r\nInserisci il path e il file di LOG senza estensione -> " +
-                              c.typed + "\r\nErrore nell'apertura del file " + c.opened +
-                              "\r\nProgramma terminato ...\r\n")
-        << c.typed;
-    EXPECT_EQ(result.exit_code, 1) << c.typed;
-  }
+  write_file(dir / long_name + ".log", simulated_log(10, 1500));
+  const ProcessResult cut = zentorio(dir, "3\r" + long_name + "\r0\r");
+  EXPECT_EQ(cut.out, BANNER + MENU + "3\r\n\r\nInserisci il path e il file di LOG senza estensione -> " +
+                         long_name + "\r\nErrore nell'apertura del file " + long_name +
+                         "\r\nProgramma terminato ...\r\n");
+  EXPECT_EQ(cut.exit_code, 1);
 
   // The first file's figures stay on the screen when the second cannot be opened.
   const ProcessResult later = zentorio(dir, "3\rten\rSmissing\r");

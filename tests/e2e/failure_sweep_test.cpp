@@ -1,12 +1,15 @@
 // The ways a run goes wrong for an organiser, each through the real binaries: a
 // screen that cannot be written, a result file on a full disk, log names that are
-// directories or unreadable, input that ends at every kind of prompt, and logs
-// of garbage. Each case checks the exit code and what is left on disk.
+// directories, unreadable or held a NUL byte, input that ends at every kind of
+// prompt, and logs of garbage. Each case checks the exit code and what is left
+// on disk.
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,19 @@ void make_link(const std::string& target, const std::string& link) {
   ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
 }
 
+// The names in `dir`.
+std::set<std::string> entries(const TempDir& dir) {
+  std::set<std::string> names;
+  if (DIR* stream = ::opendir(dir.path().c_str())) {
+    while (const dirent* entry = ::readdir(stream)) {
+      const std::string name = entry->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    ::closedir(stream);
+  }
+  return names;
+}
+
 // The parser's interactive run with a manual roster of the fixture's two best robots
 // and the log "res", up to the first report question.
 const std::string PARSER_UP_TO_REPORTS = "2\rM2\rsniper\rcounter\rres\rx";
@@ -28,23 +44,35 @@ const std::string PARSER_UP_TO_REPORTS = "2\rM2\rsniper\rcounter\rres\rx";
 TEST(FailureSweep, AScreenThatCannotBeWrittenIsRunTimeError101OnStandardError) {
   struct Case {
     const char* name;
-    bool close_stdout;
-    bool batch_mode;
+    const char* program;
+    std::vector<std::string> args;
+    std::string input;
+    bool unattended;
   };
-  for (const Case& c : {Case{"closed, menu", true, false}, Case{"full, menu", false, false},
-                        Case{"closed, unattended", true, true}, Case{"full, unattended", false, true}}) {
-    TempDir dir;
-    if (c.batch_mode) {
-      write_file(dir / "crobots.ini", "nohtml\r\nres\r\nsniper\r\n");
-      write_file(dir / "res.log", fixture_log("pairs.log"));
+  const Case cases[] = {
+      {"zentorio at the menu", "zentorio", {}, "0\r", false},
+      {"zentorio after choices not on the menu", "zentorio", {}, "5\r5\r0\r", false},
+      {"zentorio unattended", "zentorio", {}, "", true},
+      {"rapimet", "rapimet", {"4"}, "", false},
+  };
+  for (const Case& c : cases) {
+    for (const bool closed : {true, false}) {
+      const std::string name = std::string(c.name) + (closed ? ", closed" : ", full");
+      TempDir dir;
+      if (c.unattended) {
+        write_file(dir / "crobots.ini", "nohtml\r\nres\r\nsniper\r\n");
+        write_file(dir / "res.log", fixture_log("pairs.log"));
+      }
+      ProcessOptions options;
+      options.args = c.args;
+      options.input = c.input;
+      options.cwd = dir.path();
+      options.close_stdout = closed;
+      if (!closed) options.stdout_path = "/dev/full";
+      const ProcessResult result = run_process(binary_path(c.program), options);
+      EXPECT_EQ(result.exit_code, 101) << name;
+      EXPECT_EQ(result.err, "Runtime error 101 at write_console.\r\n") << name;
     }
-    ProcessOptions options;
-    options.close_stdout = c.close_stdout;
-    if (!c.close_stdout) options.stdout_path = "/dev/full";
-    const ProcessResult result = zentorio(dir, "0\r", options);
-    EXPECT_EQ(result.exit_code, 101) << c.name;
-    EXPECT_TRUE(result.err.ends_with("Runtime error 101 at write_console.\r\n"))
-        << c.name << ": " << result.err;
   }
 }
 
@@ -82,41 +110,67 @@ TEST(FailureSweep, AResultFileOnAFullDiskIsRunTimeError101AndEarlierFilesStayWho
   EXPECT_EQ(result.exit_code, 101) << result.out;
 }
 
-TEST(FailureSweep, LogNamesThatCannotBeReadEndWithTheOpenErrorAndExit1) {
-  TempDir dir;
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-  ASSERT_EQ(::mkdir((dir / "folder.log").c_str(), 0755), 0);
-  write_file(dir / "locked.log", fixture_log("pairs.log"));
-  ASSERT_EQ(::chmod((dir / "locked.log").c_str(), 0), 0);
-  ProcessOptions as_organiser;
-  as_organiser.as_nobody = true;  // root would read the locked file anyway
+// Every reader of a log (the parser asked, the cycles counter, the unattended
+// parser) ends with its message and exit code 1 whichever way the name fails.
+// The unattended run says nothing more and writes no page.
+TEST(FailureSweep, ALogThatCannotBeOpenedEndsWithTheOpenErrorAndExit1) {
+  struct Case {
+    const char* how;
+    std::string name;    // typed, or line 2 of crobots.ini
+    std::string opened;  // the name in the message
+    bool typed = true;   // also typed at the prompts (a NUL byte cannot be)
+  };
+  const Case cases[] = {
+      {"missing", "missing", "missing.log"},
+      {"empty", "", ".log"},
+      {"a directory", "folder", "folder.log"},
+      // Unreadable for every user, root included.
+      {"a symbolic link loop", "loop", "loop.log"},
+      {"the extension typed as well", "crobots.log", "crobots.log.log"},
+      {"in another letter case", "CROBOTS", "CROBOTS.log"},
+      // The part before the NUL names an existing file, which is neither read
+      // nor written over.
+      {"a NUL byte after a log's name", std::string("crobots.log\0", 12), "", false},
+      {"a NUL byte after another file's name", std::string("important\0", 10), "", false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string log = fixture_log("pairs.log");
+    write_file(dir / "crobots.log", log);
+    write_file(dir / "important", "kept\r\n");
+    make_directory(dir / "folder.log");
+    make_link("loop.log", dir / "loop.log");
+    if (c.typed) {
+      const ProcessResult parser = zentorio(dir, "2\rM1\rsniper\r" + c.name + "\r");
+      EXPECT_EQ(parser.exit_code, 1) << c.how;
+      EXPECT_TRUE(parser.out.ends_with("Non includere l'estensione <.log> ->  " + c.name +
+                                       "\r\nErrore nell'apertura del file " + c.opened + "\r\n"))
+          << c.how << "\n" << parser.out;
 
-  for (const std::string name : {"folder", "locked", "missing"}) {
-    const ProcessResult parser = zentorio(dir, "2\rM1\rsniper\r" + name + "\r", as_organiser);
-    EXPECT_EQ(parser.exit_code, 1) << name;
-    EXPECT_TRUE(parser.out.ends_with("->  " + name + "\r\nErrore nell'apertura del file " +
-                                          name + ".log\r\n"))
-        << name << "\n" << parser.out;
-
-    const ProcessResult counter = zentorio(dir, "3\r" + name + "\r", as_organiser);
-    EXPECT_EQ(counter.exit_code, 1) << name;
-    EXPECT_TRUE(counter.out.ends_with("Errore nell'apertura del file " + name +
-                                           ".log\r\nProgramma terminato ...\r\n"))
-        << name << "\n" << counter.out;
+      const ProcessResult counter = zentorio(dir, "3\r" + c.name + "\r");
+      EXPECT_EQ(counter.exit_code, 1) << c.how;
+      EXPECT_EQ(counter.out, BANNER + MENU +
+                                 "3\r\n\r\nInserisci il path e il file di LOG senza estensione -> " +
+                                 c.name + "\r\nErrore nell'apertura del file " + c.opened +
+                                 "\r\nProgramma terminato ...\r\n")
+          << c.how;
+    }
+    write_file(dir / "crobots.ini", "Torneo\r\n" + c.name + "\r\nsniper\r\n");
+    const ProcessResult unattended = zentorio(dir, "");
+    EXPECT_EQ(unattended.exit_code, 1) << c.how;
+    EXPECT_EQ(unattended.out, BANNER + BATCH_MODE_ON) << c.how;
+    EXPECT_EQ(read_file(dir / "crobots.log"), log) << c.how;
+    EXPECT_EQ(read_file(dir / "important"), "kept\r\n") << c.how;
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"crobots.ini", "crobots.log", "folder.log",
+                                                   "important", "loop.log"}))
+        << c.how;
   }
 
-  for (const std::string name : {"folder", "locked"}) {
-    TempDir batch;
-    ASSERT_EQ(::chmod(batch.path().c_str(), 0777), 0);
-    ASSERT_EQ(::mkdir((batch / "folder.log").c_str(), 0755), 0);
-    write_file(batch / "locked.log", fixture_log("pairs.log"));
-    ASSERT_EQ(::chmod((batch / "locked.log").c_str(), 0), 0);
-    write_file(batch / "crobots.ini", "Torneo\r\n" + name + "\r\nsniper\r\n");
-    const ProcessResult unattended = zentorio(batch, "", as_organiser);
-    EXPECT_EQ(unattended.exit_code, 1) << name;
-    EXPECT_TRUE(unattended.out.ends_with(BATCH_MODE_ON)) << name << "\n" << unattended.out;
-    EXPECT_FALSE(file_exists(batch / (name + ".html"))) << name;
-  }
+  TempDir dir;  // a crobots.ini without a log line
+  write_file(dir / "crobots.ini", "");
+  const ProcessResult empty = zentorio(dir, "");
+  EXPECT_EQ(empty.exit_code, 1);
+  EXPECT_EQ(empty.out, BANNER + BATCH_MODE_ON);
 }
 
 TEST(FailureSweep, EndOfInputAtEveryKindOfPromptIsRunTimeError100) {

@@ -16,8 +16,6 @@ namespace {
 const std::string HEADER =
     "Pos)       Nome    Totali    Vinte    Nulle    Perse      PUNTI   Eff.%";
 
-void make_directory(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0); }
-
 std::string with_crlf(const std::string& text) {
   std::string converted;
   for (const char c : text) {
@@ -183,16 +181,6 @@ TEST(ParserUnattended, IniLinesAndTheirLimits) {
   EXPECT_EQ(zentorio(bare, "").out, batch_screen("x", {}));
 }
 
-TEST(ParserUnattended, AMissingLogEndsSilentlyWithExitCode1) {
-  for (const std::string ini : {"nohtml\r\nabsent\r\nsniper\r\n", ""}) {
-    TempDir dir;
-    write_file(dir / "crobots.ini", ini);
-    const ProcessResult result = zentorio(dir, "");
-    EXPECT_EQ(result.out, BANNER + BATCH_MODE_ON);
-    EXPECT_EQ(result.exit_code, 1);
-  }
-}
-
 TEST(ParserUnattended, APageThatCannotBeCreatedEndsWithExitCode1) {
   TempDir dir;
   write_file(dir / "pairs.log", fixture_log("pairs.log"));
@@ -356,24 +344,6 @@ TEST(ParserInteractive, TheTablePausesAfterEveryTwentyRows) {
         << count;
     EXPECT_EQ(result.exit_code, 0) << count;
   }
-}
-
-TEST(ParserInteractive, AMissingLogIsNamedAndEndsWithExitCode1) {
-  for (const std::string typed : {"absent", ""}) {
-    TempDir dir;
-    make_directory(dir / "adir.log");
-    const ProcessResult result = zentorio(dir, "2\rm1\rsniper\r" + typed + "\r");
-    const std::string ending = "Non includere l'estensione <.log> ->  " + typed +
-                               "\r\nErrore nell'apertura del file " + typed + ".log\r\n";
-    ASSERT_GT(result.out.size(), ending.size());
-    EXPECT_EQ(result.out.substr(result.out.size() - ending.size()), ending);
-    EXPECT_EQ(result.exit_code, 1);
-  }
-  TempDir dir;
-  make_directory(dir / "adir.log");
-  const ProcessResult directory = zentorio(dir, "2\rm1\rsniper\radir\r");
-  EXPECT_NE(directory.out.find("Errore nell'apertura del file adir.log\r\n"), std::string::npos);
-  EXPECT_EQ(directory.exit_code, 1);
 }
 
 TEST(ParserInteractive, AResultFileThatCannotBeCreatedEndsWithExitCode1) {

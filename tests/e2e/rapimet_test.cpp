@@ -1,6 +1,7 @@
 // rapimet run as a user would, in a directory with marker files whose times
-// the test sets: the processor classes, the marker files that are missing or
-// badly timed, the Enter, and a standard output that cannot be written.
+// the test sets: the processor classes, the marker files that are missing,
+// unreadable, FIFOs or badly timed, and the Enter. A standard output that
+// cannot be written is in the failure sweep.
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -64,6 +65,7 @@ ProcessResult rapimet(const TempDir& dir, const RapimetRun& run) {
   options.input = run.input;
   options.cwd = dir.path();
   options.env = {{"TZ", run.tz}};
+  options.time_limit_seconds = 60;  // a marker that holds the program fails the test
   return run_process(binary_path("rapimet"), options);
 }
 
@@ -138,17 +140,19 @@ TEST(RapimetEndToEnd, MarkerFilesThatCannotBeRead) {
     const char* what;
     std::vector<std::string> files;
     std::string directory;  // a marker name taken by a directory
+    std::string loop;       // a marker name that is a symbolic link to itself
     std::string cpu;
     std::string ending;
   };
   const Case cases[] = {
-      {"no END.LOG", {"START.LOG"}, "", "4", FILES_ERROR},
-      {"no START.LOG", {"END.LOG"}, "", "4", FILES_ERROR},
-      {"neither", {}, "", "2", FILES_ERROR},
-      {"END.LOG a directory", {"START.LOG"}, "END.LOG", "3", FILES_ERROR},
-      {"names in other letter case", {"start.log", "end.log"}, "", "4", FILES_ERROR},
+      {"no END.LOG", {"START.LOG"}, "", "", "4", FILES_ERROR},
+      {"no START.LOG", {"END.LOG"}, "", "", "4", FILES_ERROR},
+      {"neither", {}, "", "", "2", FILES_ERROR},
+      {"END.LOG a directory", {"START.LOG"}, "END.LOG", "", "3", FILES_ERROR},
+      {"START.LOG unreadable, a link loop", {"END.LOG"}, "", "START.LOG", "3", FILES_ERROR},
+      {"names in other letter case", {"start.log", "end.log"}, "", "", "4", FILES_ERROR},
       // The class is tested before the files are looked at.
-      {"a bad class too", {}, "", "x", CPU_ERROR},
+      {"a bad class too", {}, "", "", "x", CPU_ERROR},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -156,11 +160,36 @@ TEST(RapimetEndToEnd, MarkerFilesThatCannotBeRead) {
       marker(dir, name, at(0, 10, 0, 0));
     }
     if (!c.directory.empty()) {
-      ASSERT_EQ(::mkdir((dir / c.directory).c_str(), 0755), 0) << c.what;
+      make_directory(dir / c.directory);
+    }
+    if (!c.loop.empty()) {
+      ASSERT_EQ(::symlink(c.loop.c_str(), (dir / c.loop).c_str()), 0) << c.what;
     }
     const ProcessResult result = rapimet(dir, {{c.cpu}});
     EXPECT_EQ(result.out, NOTICE + ENTER + c.ending) << c.what;
     EXPECT_EQ(result.exit_code, 0) << c.what;
+  }
+}
+
+// A marker is never opened, so a FIFO with no writer holds nothing: its time
+// is taken like a file's.
+TEST(RapimetEndToEnd, MarkersThatAreFifosAreNotWaitedFor) {
+  for (const bool both : {false, true}) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo((dir / "END.LOG").c_str(), 0644), 0);
+    const struct utimbuf end {at(0, 10, 16, 41), at(0, 10, 16, 41)};
+    ASSERT_EQ(::utime((dir / "END.LOG").c_str(), &end), 0);
+    if (both) {
+      ASSERT_EQ(::mkfifo((dir / "START.LOG").c_str(), 0644), 0);
+      const struct utimbuf start {at(0, 10, 0, 0), at(0, 10, 0, 0)};
+      ASSERT_EQ(::utime((dir / "START.LOG").c_str(), &start), 0);
+    } else {
+      marker(dir, "START.LOG", at(0, 10, 0, 0));
+    }
+    const ProcessResult result = rapimet(dir, {{"4"}});
+    EXPECT_FALSE(result.timed_out) << both;
+    EXPECT_EQ(result.out, NOTICE + ENTER + figure("100000")) << both;
+    EXPECT_EQ(result.exit_code, 0) << both;
   }
 }
 
@@ -178,6 +207,13 @@ TEST(RapimetEndToEnd, AnyLineOrTheEndOfInputIsTheEnter) {
       {"\r", "\r\n"},
       {"anything typed\n", "anything typed\r\n"},
       {"no line end", "no line end\r\n"},
+      // The line is edited and echoed as every typed line is, so the output
+      // reads as the screen.
+      {"ab\x7f" "c\n", "ab\b \bc\r\n"},
+      {"ab\x1b" "c\r", "ab\b \b\b \bc\r\n"},
+      {"a\x01\tb\n", "a\tb\r\n"},
+      {std::string(130, 'x') + "\n", std::string(126, 'x') + "\r\n"},
+      {"a\b\b", "a\b \b\r\n"},
   };
   for (const auto& c : cases) {
     RapimetRun run;
@@ -186,20 +222,6 @@ TEST(RapimetEndToEnd, AnyLineOrTheEndOfInputIsTheEnter) {
     const ProcessResult result = rapimet(dir, run);
     EXPECT_EQ(result.out, NOTICE + c.echo + figure("100000")) << testing::PrintToString(c.input);
     EXPECT_EQ(result.exit_code, 0) << testing::PrintToString(c.input);
-  }
-}
-
-TEST(RapimetEndToEnd, AStandardOutputThatCannotBeWrittenIsRunTimeError101) {
-  TempDir dir;
-  for (const bool closed : {true, false}) {
-    ProcessOptions options;
-    options.args = {"4"};
-    options.cwd = dir.path();
-    options.close_stdout = closed;
-    options.stdout_path = closed ? "" : "/dev/full";
-    const ProcessResult result = run_process(binary_path("rapimet"), options);
-    EXPECT_EQ(result.err, "Runtime error 101 at write_console.\r\n") << closed;
-    EXPECT_EQ(result.exit_code, 101) << closed;
   }
 }
 

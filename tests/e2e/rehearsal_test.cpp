@@ -82,7 +82,7 @@ class Rehearsal : public ::testing::Test {
     }
     write_file(dir / "strengths", strengths);
     write_file(dir / "cr", "");
-    ASSERT_EQ(std::system(("mkdir '" + (dir / "sub") + "'").c_str()), 0);
+    make_directory(dir / "sub");
   }
 
   TempDir dir;

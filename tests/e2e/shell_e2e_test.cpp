@@ -48,7 +48,7 @@ TEST(ShellEndToEnd, AnyCrobotsIniSwitchesToTheUnattendedRun) {
 TEST(ShellEndToEnd, ADirectoryNamedCrobotsIniIsNoBatchFile) {
   TempDir dir;
   write_file(dir / "placeholder", "");
-  ASSERT_EQ(std::system(("mkdir '" + (dir / "crobots.ini") + "'").c_str()), 0);
+  make_directory(dir / "crobots.ini");
   const ProcessResult result = zentorio(dir, "0\r");
   EXPECT_EQ(result.out, BANNER + MENU + MENU_EXIT);
   EXPECT_EQ(result.exit_code, 0);
@@ -69,23 +69,6 @@ TEST(ShellEndToEnd, CommandLineArgumentsAreNotRead) {
   const ProcessResult unattended = run_process(binary_path("zentorio"), options);
   EXPECT_EQ(unattended.out, BANNER + BATCH_MODE_ON) << "the unattended switch still holds";
   EXPECT_EQ(unattended.exit_code, 1);
-}
-
-TEST(ShellEndToEnd, AFailedScreenIsRunTimeError101OnStandardError) {
-  TempDir dir;
-  for (const bool closed : {false, true}) {
-    ProcessOptions options;
-    options.cwd = dir.path();
-    options.input = "5\r5\r0\r";
-    if (closed) {
-      options.close_stdout = true;
-    } else {
-      options.stdout_path = "/dev/full";
-    }
-    const ProcessResult result = run_process(binary_path("zentorio"), options);
-    EXPECT_EQ(result.exit_code, 101) << closed;
-    EXPECT_EQ(result.err, "Runtime error 101 at write_console.\r\n") << closed;
-  }
 }
 
 }  // namespace

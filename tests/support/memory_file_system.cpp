@@ -17,32 +17,37 @@ class StringSource : public ByteSource {
     position_ += count;
     return count;
   }
+  std::optional<std::uint64_t> size_in_bytes() const override { return bytes_.size(); }
 
  private:
   std::string bytes_;
   std::size_t position_ = 0;
 };
 
+// Collects a file's bytes and puts them in place on close, as the real disk
+// replaces a file only once it is complete.
 class StringSink : public ByteSink {
  public:
-  StringSink(std::string& file, std::optional<std::size_t>& free_space)
-      : file_(file), free_space_(free_space) {}
+  StringSink(std::map<std::string, std::string>& files, std::string path,
+             std::optional<std::size_t>& free_space)
+      : files_(files), path_(std::move(path)), free_space_(free_space) {}
   void write_all(const char* bytes, std::size_t size) override {
     if (free_space_) {
       if (size > *free_space_) {
-        file_.append(bytes, *free_space_);
         *free_space_ = 0;
         throw RunTimeError{WRITE_ERROR, "write_line"};
       }
       *free_space_ -= size;
     }
-    file_.append(bytes, size);
+    pending_.append(bytes, size);
   }
-  void close() override {}
+  void close() override { files_[path_] = std::move(pending_); }
 
  private:
-  std::string& file_;
+  std::map<std::string, std::string>& files_;
+  std::string path_;
   std::optional<std::size_t>& free_space_;
+  std::string pending_;
 };
 
 std::string directory_of(const std::string& path) {
@@ -54,25 +59,26 @@ std::string directory_of(const std::string& path) {
 
 std::unique_ptr<ByteSource> MemoryFileSystem::open_for_reading(const std::string& path) {
   const auto file = files.find(path);
-  if (file == files.end()) {
+  if (file == files.end() || !is_usable_name(path)) {
     return nullptr;
   }
   return std::make_unique<StringSource>(file->second);
 }
 
 std::unique_ptr<ByteSink> MemoryFileSystem::open_for_writing(const std::string& path) {
-  if (uncreatable.count(path) || directories.count(path)) {
+  if (uncreatable.count(path) || directories.count(path) || !is_usable_name(path)) {
     return nullptr;
   }
-  std::string& file = files[path];
-  file.clear();
-  return std::make_unique<StringSink>(file, free_space);
+  return std::make_unique<StringSink>(files, path, free_space);
 }
 
 std::vector<std::string> MemoryFileSystem::find_entries(const std::string& pattern,
                                                         SearchKind kind) {
   const SplitPattern split = split_pattern(pattern);
   std::vector<std::string> names;
+  if (!is_usable_name(pattern)) {
+    return names;
+  }
   auto consider = [&](const std::string& path) {
     if (directory_of(path) != split.directory) {
       return;
@@ -98,7 +104,7 @@ std::vector<std::string> MemoryFileSystem::find_entries(const std::string& patte
 }
 
 std::optional<TimeOfDay> MemoryFileSystem::modification_time(const std::string& path) {
-  if (!files.count(path)) {
+  if (!files.count(path) || !is_usable_name(path)) {
     return std::nullopt;
   }
   const auto time = times.find(path);

@@ -54,6 +54,12 @@ std::string read_file(const std::string& path) {
   return text.str();
 }
 
+void make_directory(const std::string& path) {
+  if (::mkdir(path.c_str(), 0755) != 0) {
+    throw std::runtime_error("cannot create the directory " + path);
+  }
+}
+
 bool file_exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;

@@ -26,5 +26,7 @@ void write_file(const std::string& path, const std::string& contents);
 std::string read_file(const std::string& path);
 /// The whole contents of the recorded log `name` in tests/fixtures/logs.
 std::string fixture_log(const std::string& name);
+/// Creates the directory `path` (mode 0755); throws when that fails.
+void make_directory(const std::string& path);
 /// Whether `path` exists.
 bool file_exists(const std::string& path);

@@ -1,0 +1,518 @@
+// zentorio-play as an organiser uses it: batch files written by the creator,
+// played with many runs at once by the stand-in simulator, which writes more
+// than 4 KB a run in many writes; the logs are compared run for run with the
+// same batch played by `sh start`, and the standings through the parser. A
+// player killed with its whole session at chosen moments (runs held on a FIFO,
+// or the player held inside its own commit by a stand-in for sync) is started
+// again and must leave every run in the log exactly once.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "process.h"
+#include "temp_dir.h"
+#include "zentorio_run.h"
+
+extern char** environ;
+
+namespace {
+
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+const std::string STAND_IN = ZENTORIO_STAND_IN_DIR;
+
+std::string search_path() {
+  const char* path = std::getenv("PATH");
+  return STAND_IN + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+// What every run of the player gets: the stand-in simulator first on the PATH
+// and a home of its own for GNU parallel, so no setting of the machine counts.
+Environment player_environment(const TempDir& dir, Environment extra = {}) {
+  Environment env = {{"PATH", search_path()}, {"PARALLEL_HOME", dir / ".parallel"}};
+  for (auto& setting : extra) {
+    env.push_back(std::move(setting));
+  }
+  return env;
+}
+
+ProcessResult play(const TempDir& dir, std::vector<std::string> args, Environment extra = {}) {
+  ProcessOptions options;
+  options.cwd = dir.path();
+  options.args = std::move(args);
+  options.env = player_environment(dir, std::move(extra));
+  return run_process(binary_path("zentorio-play"), options);
+}
+
+void make_dir(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
+
+void make_executable(const std::string& path, const std::string& script) {
+  write_file(path, script);
+  ASSERT_EQ(::chmod(path.c_str(), 0755), 0) << path;
+}
+
+// Robot files for the stand-in, each with its strength inside, so the results
+// are the same wherever the file travels; one more in a directory, bots/zeta.r,
+// which the creator's search here does not find.
+const std::vector<std::pair<std::string, int>> ROBOTS = {
+    {"alpha.r", 2}, {"beta.r", 5}, {"delta.r", 3}, {"epsilon.r", 5}, {"gamma.r", 1}, {"my bot.r", 4}};
+
+void write_robots(const TempDir& dir) {
+  for (const auto& [name, strength] : ROBOTS) {
+    write_file(dir / name, "strength " + std::to_string(strength) + "\n");
+  }
+  ASSERT_EQ(::mkdir((dir / "bots").c_str(), 0755), 0);
+  write_file(dir / "bots/zeta.r", "strength 6\n");
+}
+
+// The creator's batch file "start" for the robots found here, `per_match` a
+// match and `repetitions` matches a run, into the log crobots.log.
+std::string create_batch(const TempDir& dir, int per_match, int repetitions) {
+  const std::string input = "1\r5000\r" + std::to_string(ROBOTS.size()) + "\rN" +
+                            std::to_string(per_match) + "\r" + std::to_string(repetitions) +
+                            "\r\rSA\rNS0\r";
+  const ProcessResult created = zentorio(dir, input);
+  EXPECT_EQ(created.exit_code, 0) << created.out;
+  return read_file(dir / "start");
+}
+
+// A log cut into its simulator runs, each from its first match header on, and
+// sorted: runs may land in any order.
+std::vector<std::string> runs_of(const std::string& log) {
+  const std::string first = "\nMatch      1:";
+  std::vector<std::string> runs;
+  std::size_t at = log.find(first);
+  while (at != std::string::npos) {
+    const std::size_t next = log.find(first, at + 1);
+    runs.push_back(log.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs;
+}
+
+// The batch file played by `sh start` in a directory of its own: the reference.
+std::string played_by_shell(const std::string& batch, Environment env = {}) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start", batch);
+  write_file(dir / "cr", "");
+  ProcessOptions options;
+  options.cwd = dir.path();
+  options.args = {"start"};
+  options.env = {{"PATH", search_path()}};
+  options.env.insert(options.env.end(), env.begin(), env.end());
+  const ProcessResult run = run_process("/bin/sh", options);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  return read_file(dir / "crobots.log");
+}
+
+// The standings page the parser writes unattended for the log crobots.log.
+std::string standings_page(const TempDir& dir) {
+  std::string ini = "Torneo\r\ncrobots\r\n";
+  for (const auto& robot : ROBOTS) {
+    ini += robot.first.substr(0, robot.first.size() - 2) + "\r\n";
+  }
+  write_file(dir / "crobots.ini", ini);
+  const ProcessResult parsed = zentorio(dir, "");
+  EXPECT_EQ(parsed.exit_code, 0) << parsed.out;
+  std::remove((dir / "crobots.ini").c_str());
+  return read_file(dir / "crobots.html");
+}
+
+std::size_t count_lines(const std::string& text, const std::string& start) {
+  std::size_t count = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    count += line.rfind(start, 0) == 0;
+  }
+  return count;
+}
+
+std::size_t count_entries(const std::string& directory, const std::string& prefix) {
+  std::size_t count = 0;
+  if (DIR* entries = ::opendir(directory.c_str())) {
+    while (const dirent* entry = ::readdir(entries)) {
+      count += std::string(entry->d_name).rfind(prefix, 0) == 0;
+    }
+    ::closedir(entries);
+  }
+  return count;
+}
+
+TEST(Play, ManyRunsAtOnceGiveWholeRunsAndTheStandingsOfShStart) {
+  for (const int per_match : {2, 3, 4}) {
+    TempDir dir;
+    write_robots(dir);
+    const std::string batch = create_batch(dir, per_match, 8);
+    const Environment chatty = {{"STAND_IN_CHATTY", "1"}};
+    const std::string reference = played_by_shell(batch, chatty);
+    ASSERT_GT(reference.size() / count_lines(batch, "crobots"), 4096u) << "runs of over 4 KB";
+    write_file(dir / "crobots.log", "an earlier tournament\n");
+
+    const ProcessResult played = play(dir, {"-j", "8"}, player_environment(dir, chatty));
+    EXPECT_EQ(played.exit_code, 0) << per_match << "\n" << played.err;
+    const std::string log = read_file(dir / "crobots.log");
+    EXPECT_TRUE(log.starts_with("an earlier tournament\n\nMatch      1:")) << per_match;
+    EXPECT_EQ(runs_of(log), runs_of(reference)) << per_match << " a match";
+    EXPECT_EQ(log.size(), reference.size() + 22) << per_match;
+    EXPECT_EQ(played.err, "") << per_match;
+    const std::string lines = std::to_string(count_lines(batch, "crobots"));
+    EXPECT_TRUE(played.out.starts_with("zentorio-play: start: " + lines + " lines played, 0 failed, "))
+        << played.out;
+
+    write_file(dir / "crobots.log", reference);
+    const std::string by_shell = standings_page(dir);
+    write_file(dir / "crobots.log", log);
+    EXPECT_EQ(standings_page(dir), by_shell) << per_match;
+    EXPECT_NE(by_shell.find("<td>beta.r</td>"), std::string::npos);
+  }
+}
+
+TEST(Play, CreatesCrAndPlaysABatchFileElsewhereInTheCurrentDirectory) {
+  TempDir dir;
+  write_robots(dir);
+  make_dir(dir / "sub");
+  write_file(dir / "sub/start", "crobots -m2 -l1000 alpha.r 'my bot.r' <cr >>sub/one.log\n"
+                                "crobots -m3 -l1000 beta.r gamma.r <cr >>two.log\n");
+  const ProcessResult played = play(dir, {"sub/start"});
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_TRUE(file_exists(dir / "cr"));
+  EXPECT_EQ(read_file(dir / "cr"), "");
+  EXPECT_EQ(count_lines(read_file(dir / "sub/one.log"), "Match "), 2u);
+  EXPECT_EQ(count_lines(read_file(dir / "two.log"), "Match "), 3u);
+  EXPECT_TRUE(file_exists(dir / "sub/start.journal"));
+  EXPECT_NE(read_file(dir / "arguments.log").find("[alpha.r][my bot.r]"), std::string::npos);
+
+  // Played through, the batch file is not played again.
+  const ProcessResult again = play(dir, {"sub/start"});
+  EXPECT_EQ(again.exit_code, 0);
+  EXPECT_NE(again.out.find("every line of 'sub/start' was played already"), std::string::npos)
+      << again.out;
+  EXPECT_EQ(count_lines(read_file(dir / "two.log"), "Match "), 3u);
+}
+
+/// The player started in a session of its own, so that it can be killed with
+/// every process it started, GNU parallel's jobs (each in a process group of its
+/// own) included, as a power cut would.
+class BackgroundPlayer {
+ public:
+  BackgroundPlayer(const TempDir& dir, const std::vector<std::string>& args, const Environment& env) {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setsid();
+      if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+      const int out = ::open((dir / "player.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      const int nothing = ::open("/dev/null", O_RDONLY);
+      ::dup2(nothing, 0);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
+      const std::string program = binary_path("zentorio-play");
+      std::vector<char*> argv = {const_cast<char*>(program.c_str())};
+      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      ::execve(program.c_str(), argv.data(), environ);
+      ::_exit(127);
+    }
+  }
+  ~BackgroundPlayer() { kill_all(); }
+
+  /// SIGKILL to the player's process group and to every process of its session.
+  void kill_all() {
+    if (pid_ <= 0) return;
+    ::kill(-pid_, SIGKILL);
+    for (bool found = true; found;) {
+      found = false;
+      DIR* processes = ::opendir("/proc");
+      while (const dirent* entry = processes ? ::readdir(processes) : nullptr) {
+        const int pid = std::atoi(entry->d_name);
+        if (pid <= 0) continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t end = text.rfind(')');
+        if (end == std::string::npos) continue;
+        std::istringstream fields(text.substr(end + 2));
+        std::string state;
+        int parent = 0, group = 0, session = 0;
+        fields >> state >> parent >> group >> session;
+        if (session == pid_ && state != "Z") {
+          ::kill(pid, SIGKILL);
+          found = true;
+        }
+      }
+      if (processes) ::closedir(processes);
+      if (found) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      while (::waitpid(-1, nullptr, WNOHANG) > 0) {
+      }
+    }
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+// Waits until `ready` holds; a test that would wait for ever fails instead.
+void wait_until(const std::function<bool()>& ready, const std::string& what) {
+  for (int i = 0; i < 60000 && !ready(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(ready()) << "never came: " << what;
+}
+
+TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
+  struct Moment {
+    const char* name;
+    std::string hold_for;      // the robot whose runs wait on the FIFO ("" none, "*" all)
+    std::size_t held;          // the runs that then wait
+    std::size_t done;          // the lines recorded as done before the kill
+    std::string sync_hold;     // the file whose sync holds the player at the last line
+    bool cut_the_append = false;  // after the kill the append is cut short, as by a power cut
+  };
+  // 15 lines: epsilon.r plays in 5 of them.
+  const Moment moments[] = {
+      {"before any run ends", "*", 8, 0, ""},
+      {"in the middle, runs waiting", "epsilon.r", 5, 10, ""},
+      {"at the last line, its intent recorded", "", 0, 14, ".journal"},
+      {"at the last line, appended but not recorded", "", 0, 14, ".log"},
+      {"at the last line, the append cut short", "", 0, 14, ".log", true},
+  };
+  TempDir reference_dir;
+  write_robots(reference_dir);
+  const std::string batch = create_batch(reference_dir, 2, 6);
+  ASSERT_EQ(count_lines(batch, "crobots"), 15u);
+  const std::string reference = played_by_shell(batch);
+
+  for (const Moment& m : moments) {
+    TempDir dir;
+    write_robots(dir);
+    write_file(dir / "start", batch);
+    write_file(dir / "crobots.log", "kept\n");
+    make_dir(dir / "hold");
+    ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+    make_dir(dir / "bin");
+    // A sync that holds the player at the commit of the last line.
+    make_executable(dir / "bin/sync",
+                    "#!/bin/sh\n"
+                    "case $1 in *" + m.sync_hold + ")\n"
+                    "  if [ -n \"$HOLD_SYNC\" ] && [ \"$(grep -c '^done ' start.journal)\" -eq 14 ]; then\n"
+                    "    : > hold/held; exec cat hold/gate; fi ;;\n"
+                    "esac\n"
+                    "PATH=/usr/bin:/bin exec sync \"$@\"\n");
+    Environment env = player_environment(dir);
+    env[0].second = dir / "bin:" + env[0].second;
+    if (!m.hold_for.empty()) {
+      env.emplace_back("STAND_IN_HOLD", dir / "hold");
+      env.emplace_back("STAND_IN_HOLD_FOR", m.hold_for);
+    }
+    if (!m.sync_hold.empty()) env.emplace_back("HOLD_SYNC", "1");
+    {
+      BackgroundPlayer player(dir, {"-j", "8"}, env);
+      wait_until([&] {
+        return count_entries(dir / "hold", "started.") == m.held &&
+               count_lines(read_file(dir / "start.journal"), "done ") == m.done &&
+               (m.sync_hold.empty() || file_exists(dir / "hold/held"));
+      }, m.name);
+      player.kill_all();
+    }
+    const std::string journal = read_file(dir / "start.journal");
+    EXPECT_EQ(count_lines(journal, "done "), m.done) << m.name;
+    if (m.cut_the_append) {
+      const std::string log = read_file(dir / "crobots.log");
+      const std::size_t last_intent = journal.rfind("intent ");
+      const std::size_t size = std::stoul(journal.substr(journal.find(' ', last_intent + 7)));
+      ASSERT_GT(log.size(), size + 100) << m.name;
+      write_file(dir / "crobots.log", log.substr(0, size + (log.size() - size) / 2));
+    }
+
+    const ProcessResult resumed = play(dir, {"-j", "8"});
+    EXPECT_EQ(resumed.exit_code, 0) << m.name << "\n" << resumed.err;
+    const std::size_t left = 15 - m.done;
+    EXPECT_NE(resumed.out.find(std::to_string(left) + (left == 1 ? " line" : " lines") +
+                               " played, 0 failed, "),
+              std::string::npos)
+        << m.name << "\n" << resumed.out;
+    const std::string log = read_file(dir / "crobots.log");
+    EXPECT_TRUE(log.starts_with("kept\n\nMatch      1:")) << m.name;
+    EXPECT_EQ(runs_of(log), runs_of(reference)) << m.name;
+    EXPECT_EQ(log.size(), reference.size() + 5) << m.name;
+  }
+}
+
+TEST(Play, AJournalOfAnotherBatchFileIsRefused) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start", "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n");
+  ASSERT_EQ(play(dir, {}).exit_code, 0);
+  const std::string log = read_file(dir / "crobots.log");
+  const std::string journal = read_file(dir / "start.journal");
+
+  write_file(dir / "start", "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log\n");
+  const ProcessResult refused = play(dir, {});
+  EXPECT_EQ(refused.exit_code, 2);
+  EXPECT_NE(refused.err.find("'start.journal' was made for another batch file"), std::string::npos)
+      << refused.err;
+  EXPECT_NE(refused.err.find("remove 'start.journal'"), std::string::npos) << refused.err;
+  EXPECT_EQ(read_file(dir / "crobots.log"), log);
+  EXPECT_EQ(read_file(dir / "start.journal"), journal);
+  EXPECT_EQ(count_lines(read_file(dir / "arguments.log"), "["), 1u);
+
+  std::remove((dir / "start.journal").c_str());
+  EXPECT_EQ(play(dir, {}).exit_code, 0) << "afresh once the journal is gone";
+  EXPECT_EQ(count_lines(read_file(dir / "arguments.log"), "["), 2u);
+}
+
+TEST(Play, OnTwoOtherHostsTheFilesTravelAndTheRunsComeBackWhole) {
+  TempDir dir;
+  write_robots(dir);
+  std::string batch = create_batch(dir, 3, 6);
+  batch += "crobots -m6 -l200000 bots/zeta.r 'my bot.r' alpha.r <cr >>crobots.log\n";
+  write_file(dir / "start", batch);
+  make_dir(dir / "hosts");
+
+  const Environment remote = {{"STAND_IN_CHATTY", "1"},
+                              {"STAND_IN_HOSTS", dir / "hosts"},
+                              {"PARALLEL_SSH", STAND_IN + "/ssh"}};
+  const ProcessResult played = play(dir, {"-S", "2/alpha,2/beta"}, player_environment(dir, remote));
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch, remote)));
+  EXPECT_FALSE(file_exists(dir / "arguments.log")) << "nothing was played here";
+
+  std::size_t calls = 0;
+  for (const char* host : {"alpha", "beta"}) {
+    const std::string home = dir / "hosts/" + host;
+    DIR* entries = ::opendir(home.c_str());
+    ASSERT_NE(entries, nullptr) << host;
+    while (const dirent* entry = ::readdir(entries)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      // Only the stand-in's own record of what it played is left behind.
+      calls += count_lines(read_file(home + "/" + name + "/arguments.log"), "[");
+      EXPECT_EQ(count_entries(home + "/" + name, ""), 3u) << host << ": . .. arguments.log";
+    }
+    ::closedir(entries);
+  }
+  EXPECT_EQ(calls, count_lines(batch, "crobots"));
+}
+
+TEST(Play, AMissingRobotFileIsReportedWithItsLinesAndNothingIsPlayed) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start",
+             "crobots -m2 -l1000 alpha.r nosuch.r <cr >>crobots.log\n"
+             "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n"
+             "crobots -m2 -l1000 beta.r 'no such.r' nosuch.r <cr >>crobots.log\n");
+  const ProcessResult played = play(dir, {});
+  EXPECT_EQ(played.exit_code, 2);
+  EXPECT_NE(played.err.find("no robot file 'nosuch.r' (named in line 1, 3)"), std::string::npos)
+      << played.err;
+  EXPECT_NE(played.err.find("no robot file 'no such.r' (named in line 3)"), std::string::npos)
+      << played.err;
+  EXPECT_FALSE(file_exists(dir / "arguments.log"));
+  EXPECT_FALSE(file_exists(dir / "crobots.log"));
+  EXPECT_FALSE(file_exists(dir / "start.journal"));
+}
+
+TEST(Play, AFailingRunIsReportedAndLeftOutAndTheOthersArePlayed) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start",
+             "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n"
+             "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log\n"
+             "crobots -m2 -l1000 gamma.r 'my bot.r' <cr >>crobots.log\n");
+  const ProcessResult played = play(dir, {}, player_environment(dir, {{"STAND_IN_FAIL", "my bot.r"}}));
+  EXPECT_EQ(played.exit_code, 1);
+  EXPECT_NE(played.err.find("line 3 failed (exit status 1), not appended: "
+                            "crobots -m2 -l1000 gamma.r 'my bot.r' <cr >>crobots.log\n"),
+            std::string::npos)
+      << played.err;
+  EXPECT_NE(played.out.find("2 lines played, 1 failed, "), std::string::npos) << played.out;
+  const std::string log = read_file(dir / "crobots.log");
+  EXPECT_EQ(count_lines(log, "Match "), 4u) << "the two lines that played, none of the third";
+
+  const ProcessResult again = play(dir, {});
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_NE(again.out.find("1 line played, 0 failed, "), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find(" (2 lines played before)\n"), std::string::npos) << again.out;
+  EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), 6u);
+}
+
+TEST(Play, BadInputIsRefusedAndNothingIsPlayed) {
+  const std::string good = "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n";
+  struct Case {
+    const char* name;
+    std::string batch;  // the file "start"; empty: none
+    std::vector<std::string> args;
+    std::string path;  // the PATH; empty: the stand-in's
+    std::string message;
+  };
+  const Case cases[] = {
+      {"no batch file", "", {}, "", "no batch file 'start'"},
+      {"another batch file missing", good, {"other"}, "", "no batch file 'other'"},
+      {"a command", good + "rm -rf ~\n", {}, "",
+       "line 2 is not a simulator line of the creator's form: rm -rf ~"},
+      {"no redirection", "crobots -m2 -l1000 alpha.r beta.r\n" + good, {}, "",
+       "line 1 is not a simulator line"},
+      {"one robot", "crobots -m2 -l1000 alpha.r <cr >>crobots.log\n", {}, "",
+       "line 1 is not a simulator line"},
+      {"a command after the log", "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log; reboot\n", {},
+       "", "line 1 is not a simulator line"},
+      {"an open quote", "crobots -m2 -l1000 alpha.r 'beta.r <cr >>crobots.log\n", {}, "",
+       "line 1 is not a simulator line"},
+      {"CR LF line ends", "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\r\n", {}, "",
+       "line 1 ends with a CR"},
+      {"no parallel", good, {}, "/nonexistent", "GNU parallel is not installed"},
+      {"another parallel", good, {}, "fake", "not GNU parallel"},
+      {"no job count", good, {"-j", "0"}, "", "-j takes the number of runs at once"},
+      {"two batch files", good, {"start", "start"}, "", "Usage: zentorio-play"},
+      {"an unknown option", good, {"-x"}, "", "Usage: zentorio-play"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    write_robots(dir);
+    if (!c.batch.empty()) write_file(dir / "start", c.batch);
+    Environment env = player_environment(dir);
+    if (c.path == "fake") {
+      make_dir(dir / "bin");
+      make_executable(dir / "bin/parallel", "#!/bin/sh\necho 'parallel: some other program'\n");
+      env[0].second = dir / "bin:" + env[0].second;
+    } else if (!c.path.empty()) {
+      env[0].second = c.path;
+    }
+    const ProcessResult played = play(dir, c.args, env);
+    EXPECT_EQ(played.exit_code, 2) << c.name;
+    EXPECT_NE(played.err.find(c.message), std::string::npos) << c.name << "\n" << played.err;
+    EXPECT_FALSE(file_exists(dir / "arguments.log")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "crobots.log")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "start.journal")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "cr")) << c.name;
+  }
+}
+
+TEST(Play, HelpTellsTheOptions) {
+  TempDir dir;
+  const ProcessResult help = play(dir, {"-h"});
+  EXPECT_EQ(help.exit_code, 0);
+  EXPECT_TRUE(help.out.starts_with("Usage: zentorio-play [-j N] [-S HOSTS] [BATCH]\n")) << help.out;
+  EXPECT_NE(help.out.find("-S HOSTS"), std::string::npos);
+}
+
+}  // namespace
