@@ -32,6 +32,14 @@ class FileSource : public ByteSource {
     }
   }
 
+  std::optional<std::uint64_t> size_in_bytes() const override {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(status.st_size);
+  }
+
  private:
   int fd_;
 };

@@ -17,6 +17,7 @@ class StringSource : public ByteSource {
     position_ += count;
     return count;
   }
+  std::optional<std::uint64_t> size_in_bytes() const override { return bytes_.size(); }
 
  private:
   std::string bytes_;
