@@ -63,9 +63,9 @@ TEST(TerminalPty, EndingSignalsRestoreTheTerminal) {
     std::string typed;
   };
   const Case cases[] = {
-      {SIGINT, ""},     {SIGINT, "\x03"},  {SIGTERM, ""},   {SIGHUP, ""},  {SIGQUIT, ""},
-      {SIGQUIT, "\x1c"}, {SIGABRT, ""},    {SIGALRM, ""},   {SIGUSR1, ""}, {SIGUSR2, ""},
-      {SIGXCPU, ""},    {SIGVTALRM, ""},  {SIGPROF, ""},
+      {SIGINT, ""},      {SIGINT, "\x03"}, {SIGTERM, ""}, {SIGHUP, ""},  {SIGQUIT, ""},
+      {SIGQUIT, "\x1c"}, {SIGABRT, ""},    {SIGALRM, ""}, {SIGUSR1, ""}, {SIGUSR2, ""},
+      {SIGXCPU, ""},     {SIGVTALRM, ""},  {SIGPROF, ""},
   };
   for (const Case& c : cases) {
     const std::string label = std::string(strsignal(c.number)) + (c.typed.empty() ? "" : " typed");

@@ -117,7 +117,7 @@ void default_signals() {
   default_signals();
   ::signal(SIGTTOU, SIG_IGN);
   // The tests end programs by SIGQUIT and SIGABRT: no core files in their directories.
-  const struct rlimit no_core {0, 0};
+  const struct rlimit no_core { 0, 0 };
   ::setrlimit(RLIMIT_CORE, &no_core);
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -234,8 +234,8 @@ void PtySession::send_signal(int number) { ::kill(pid_, number); }
 
 char PtySession::next_event() {
   pollfd ready{events_, POLLIN, 0};
-  const int waited = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(OUTPUT_LIMIT).count());
+  const int waited =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(OUTPUT_LIMIT).count());
   char event = 0;
   if (::poll(&ready, 1, waited) <= 0 || !read_all(events_, &event, 1)) {
     return 0;

@@ -51,10 +51,10 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
-  int events_ = -1;     // what the stand-in shell saw of the program: stops, continues, the end
-  int commands_ = -1;   // `bg` and `fg` for the stand-in shell
-  pid_t shell_ = -1;    // the stand-in shell
-  pid_t pid_ = -1;      // the program, leader of its own process group
+  int events_ = -1;       // what the stand-in shell saw of the program: stops, continues, the end
+  int commands_ = -1;     // `bg` and `fg` for the stand-in shell
+  pid_t shell_ = -1;      // the stand-in shell
+  pid_t pid_ = -1;        // the program, leader of its own process group
   int exit_status_ = -1;  // no status: the program did not end
   bool ended_ = false;
   termios before_{};
