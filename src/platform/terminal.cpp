@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,9 +22,8 @@ volatile sig_atomic_t interrupt_exits_0 = 0;
 // Every signal whose default action ends the process and that can be caught.
 // SIGPIPE and SIGXFSZ are ignored instead, so that the write fails and is reported.
 constexpr int ENDING_SIGNALS[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
-    SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,   SIGVTALRM, SIGPROF,
-    SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGIO
     SIGIO,
 #endif
@@ -227,5 +227,13 @@ bool StandardInput::byte_follows_at_once() {
 StandardOutput::StandardOutput() : terminal_(::isatty(STDOUT_FILENO) != 0) {}
 
 bool StandardOutput::write(std::string_view bytes) { return write_fully(STDOUT_FILENO, bytes); }
+
+std::size_t StandardOutput::columns() const {
+  struct winsize size {};
+  if (terminal_ && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return size.ws_col;
+  }
+  return ScreenOutput::columns();
+}
 
 void StandardOutput::write_error(std::string_view bytes) { write_fully(STDERR_FILENO, bytes); }
