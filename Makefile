@@ -1,23 +1,42 @@
-# A small front end to CMake: make, make test, make run, make bench.
+# A small front end to CMake: make, make test, make run, make install, make package, make bench.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 60
+# Warnings as errors: off for a user's build, on for CI and developers (make WERROR=ON ...).
+WERROR ?= OFF
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all configure test test-sanitize run bench fuzz clean
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DZENTORIO_WERROR=$(WERROR)
+
+.PHONY: all configure test test-deps test-sanitize run bench fuzz install uninstall package \
+        format-check lint-man check-includes clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Configured once; again only when WERROR changed.
 configure:
-	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	@grep -qx 'ZENTORIO_WERROR:BOOL=$(WERROR)' $(BUILD)/CMakeCache.txt 2>/dev/null || \
+	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
-test: all
+# GoogleTest, GNU parallel and rsync, installed through apt-get when they are missing.
+test-deps:
+	@scripts/install-test-deps
+
+# Configured again when GoogleTest was missing at the first configure.
+test:
+	@scripts/install-test-deps
+	@$(MAKE) --no-print-directory configure
+	@test -f $(BUILD)/tests/CTestTestfile.cmake || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize:
-	@test -f $(SANITIZE_BUILD)/CMakeCache.txt || cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZENTORIO_SANITIZE=ON
+	@scripts/install-test-deps
+	@test -f $(SANITIZE_BUILD)/tests/CTestTestfile.cmake || cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZENTORIO_SANITIZE=ON -DZENTORIO_WERROR=ON
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -29,7 +48,7 @@ bench: all
 	./$(BUILD)/bench/bench_runner $(CURDIR)/$(BUILD)
 
 fuzz:
-	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTORIO_FUZZ=ON -DZENTORIO_TESTS=OFF
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTORIO_FUZZ=ON -DZENTORIO_TESTS=OFF -DZENTORIO_WERROR=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	@for target in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
 	  [ -x "$$target" ] || continue; \
@@ -37,6 +56,32 @@ fuzz:
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$target); \
 	  $$target -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$(basename $$target) || exit 1; \
 	done
+
+# The programs into $(DESTDIR)$(PREFIX)/bin, the manual pages into share/man/man1,
+# README and LICENSE into share/doc/zentorio; recorded in $(BUILD)/install_manifest.txt.
+install: all
+	DESTDIR='$(DESTDIR)' cmake --install $(BUILD) --prefix '$(PREFIX)'
+
+# Removes exactly what the last make install from $(BUILD) wrote (give the same DESTDIR).
+uninstall:
+	DESTDIR='$(DESTDIR)' cmake -DMANIFEST='$(CURDIR)/$(BUILD)/install_manifest.txt' -P cmake/uninstall.cmake
+
+# A Debian package of the same files under /usr: $(BUILD)/zentorio_VERSION_ARCH.deb.
+package: all
+	cd $(BUILD) && cpack -G DEB
+	@ls $(BUILD)/*.deb
+
+# Whether every source is formatted as .clang-format says (nothing is changed).
+format-check:
+	@scripts/check-format
+
+# The manual pages render without a warning.
+lint-man:
+	@scripts/lint-man
+
+# POSIX, clock and intrinsics headers are included only in src/platform.
+check-includes:
+	@scripts/check-platform-includes
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

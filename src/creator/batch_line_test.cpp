@@ -79,9 +79,10 @@ TEST(BatchLine, LongLinesAreWholeWithTheirRedirectionAndQuotes) {
   EXPECT_EQ(format_batch_line(session, {1, 2, 3, 4}),
             "crobots -m100 -l200000 " + plain + " " + plain + " '" + odd + "' " + plain +
                 " <cr >>" + std::string(79, 'l') + ".log");
-  const CreatorSession three = session_with({plain, plain, plain}, 3, "100", "200000",
-                                            std::string(79, 'l'));
-  EXPECT_EQ(format_batch_line(three, {1, 2, 3, 0}).size(), 22 + 3 * 80 + 7 + 79 + 4u);
+  // Three robots a match: the fourth place of the combination is not read.
+  CreatorSession three = session;
+  three.robots_per_match = 3;
+  EXPECT_EQ(format_batch_line(three, {1, 2, 4, 0}).size(), 22 + 3 * 80 + 7 + 79 + 4u);
 }
 
 TEST(BatchLineBuilder, GivesTheSameLinesAsFormatBatchLine) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-/// The most robots a tournament holds.
-constexpr int MAX_ROBOTS = 100;
+#include "shell/limits.h"
+
 /// The most robots whose 4-robot combinations can be written in random order.
 constexpr int SHUFFLE_LIMIT = 24;
 /// The number of 4-robot combinations of SHUFFLE_LIMIT robots: the table's capacity.

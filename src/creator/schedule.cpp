@@ -29,6 +29,24 @@ void write_batch_lines(const CreatorSession& session, SeedSource seed, Output& o
                        [&](const Combination& robots) { output.write_line(lines.line(robots)); });
 }
 
+// The batch file, its lines counted for the progress figure of a long write.
+class CountedLines {
+ public:
+  CountedLines(TextWriter& file, WorkProgress progress, std::int64_t total)
+      : file_(file), progress_(progress) {
+    progress_.start(static_cast<std::uint64_t>(total));
+  }
+  void write_line(std::string_view line) {
+    file_.write_line(line);
+    progress_.advance(++written_);
+  }
+
+ private:
+  TextWriter& file_;
+  WorkProgress progress_;
+  std::uint64_t written_ = 0;
+};
+
 }  // namespace
 
 void count_combinations(CreatorSession& session) {
@@ -86,7 +104,8 @@ void write_schedule(Console& console, FileSystem& disk, CreatorSession& session,
   console.write("Attendi ... ");
   if (schedule_output) {
     console.flush();  // the user sees that the writing has begun
-    write_batch_lines(session, seed, *schedule_output);
+    CountedLines file(*schedule_output, console.progress(), session.combination_count);
+    write_batch_lines(session, seed, file);
     schedule_output->close();
   } else {
     console.clear_screen();

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-namespace {
+#include "platform/ascii.h"
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+namespace {
 
 // The decimal value of `digits`, stopping at the largest 64-bit figure: a
 // corrupt line must not wrap the sums into nonsense.

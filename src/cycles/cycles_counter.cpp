@@ -53,6 +53,8 @@ void run_cycles_counter(Console& console, FileSystem& disk) {
     std::unique_ptr<TextReader> log = open_next_log(console, disk, name);
     ++files_read;
     console.write("Lettura " + name + " ...");
+    console.flush();  // a large log takes a while: the user sees what is going on
+    log->show_progress(console.progress());
     const CycleTally file = count_cycles(*log);
     log.reset();
     console.write_line("OK");

@@ -11,11 +11,8 @@
 #include "parser/parser_state.h"
 #include "platform/file_system.h"
 #include "shell/console.h"
+#include "shell/limits.h"
 #include "shell/program_variables.h"
-
-/// The most characters of a log line that are read; a score line for two
-/// robots with four-digit figures needs more than 80.
-constexpr std::size_t MAX_LOG_LINE = 255;
 
 /// Sets the log's base name (asked, or lines 1 and 2 of "crobots.ini" in the
 /// unattended run) and opens base + ".log"; ends the program with exit code 1

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "memory_file_system.h"
+#include "parser/score_line_rule.h"
 #include "scripted_console.h"
 
 namespace {
@@ -26,16 +27,26 @@ std::ostream& operator<<(std::ostream& out, const Credit& c) {
 }
 
 // The run figures start at 7, so a figure the line does not give shows as kept.
+// The fast reading and the plain rule each scan the line.
 std::vector<Credit> scan(const std::vector<std::string>& names, std::string_view line) {
   ParserState state;
   state.roster = roster_of(names);
   state.run_wins.assign(names.size(), 7);
   state.run_ties.assign(names.size(), 7);
+  ParserState plain;
+  plain.roster = state.roster;
+  plain.run_wins = state.run_wins;
+  plain.run_ties = state.run_ties;
   NameIndex index(state.roster);
   scan_score_line(index, line, state);
+  scan_score_line_plainly(line, plain);
   std::vector<Credit> credits;
   for (std::size_t i = 0; i < names.size(); ++i) {
     credits.push_back({state.roster[i].games, state.run_wins[i], state.run_ties[i]});
+    // The plain rule gives the same, case by case.
+    EXPECT_EQ(plain.roster[i].games, state.roster[i].games) << line;
+    EXPECT_EQ(plain.run_wins[i], state.run_wins[i]) << line;
+    EXPECT_EQ(plain.run_ties[i], state.run_ties[i]) << line;
   }
   return credits;
 }

@@ -4,14 +4,11 @@
 #include <cstring>
 #include <map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "platform/byte_scan.h"
 
 namespace {
 
-constexpr std::uint8_t BOUNDARY = 1;
-constexpr std::uint8_t NAME_START = 2;
 constexpr std::size_t WORDS_BYTES = 16;
 constexpr std::size_t PADDING = 48;  // at least 32 zero bytes after a line
 constexpr std::size_t KEY_LENGTHS[] = {8, 4, 2, 1};
@@ -57,6 +54,7 @@ NameIndex::NameIndex(const std::vector<RobotTally>& roster) {
   }
   seen_.assign(names_.size(), 0);
 
+  std::array<bool, 256> begins_a_name{};
   for (std::uint32_t number = 0; number < names_.size(); ++number) {
     const std::string& name = names_[number];
     char bytes[WORDS_BYTES] = {};
@@ -68,7 +66,7 @@ NameIndex::NameIndex(const std::vector<RobotTally>& roster) {
                       {word_at(ones), word_at(ones + 8)},
                       static_cast<std::uint32_t>(name.size()),
                       number});
-    kind_[static_cast<unsigned char>(name[0])] |= NAME_START;
+    begins_a_name[static_cast<unsigned char>(name[0])] = true;
     // The pairs a name can begin with: its first two bytes, or any pair for
     // a one-byte name.
     const unsigned first = static_cast<unsigned char>(name[0]);
@@ -82,13 +80,12 @@ NameIndex::NameIndex(const std::vector<RobotTally>& roster) {
   build_levels();
 
   for (int c = 0; c < 256; ++c) {
-    if (kind_[c] & NAME_START) {
+    if (begins_a_name[c]) {
       lowest_start_ = std::min(lowest_start_, static_cast<std::uint8_t>(c));
       highest_start_ = std::max(highest_start_, static_cast<std::uint8_t>(c));
     }
     if (is_name_boundary(static_cast<char>(c))) {
-      kind_[c] |= BOUNDARY;
-      starts_with_boundary_ = starts_with_boundary_ || (kind_[c] & NAME_START) != 0;
+      starts_with_boundary_ = starts_with_boundary_ || begins_a_name[c];
     }
   }
 }
@@ -141,59 +138,26 @@ template <typename Visit>
 void NameIndex::for_each_start(std::size_t size, Visit visit) const {
   // A boundary byte can begin a name only when some name begins with one.
   const bool boundary_starts = starts_with_boundary_;
-#if defined(__SSE2__)
-  const __m128i blank = _mm_set1_epi8(' ');
-  const __m128i dot = _mm_set1_epi8('.');
-  const __m128i slash = _mm_set1_epi8('/');
-  const __m128i colon = _mm_set1_epi8(':');
-  const __m128i backslash = _mm_set1_epi8('\\');
-  // The bytes that begin names lie between the lowest and the highest of them.
-  const __m128i lowest = _mm_set1_epi8(static_cast<char>(lowest_start_));
-  const __m128i highest = _mm_set1_epi8(static_cast<char>(highest_start_));
-  // The places of 64 bytes are gathered into one mask before they are
-  // visited: a loop over the set bits of each 16 bytes ends at a branch that
-  // is hard to foretell, and a line holds few places.
+  // The places of 64 bytes are gathered into one mask by a byte scanner before
+  // they are visited: a loop over the set bits of each 16 bytes ends at a
+  // branch that is hard to foretell, and a line holds few places; a byte a step
+  // makes the whole parser 20% slower. The bytes that begin names lie between
+  // the lowest and the highest of them.
   std::uint64_t carry = 1;  // the line's start counts as a boundary
   for (std::size_t block = 0; block < size; block += 64) {
-    std::uint64_t boundaries = 0;
-    std::uint64_t in_range = 0;
-    for (std::size_t part = 0; part < 64 && block + part < size; part += 16) {
-      const __m128i bytes =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(padded_.data() + block + part));
-      const __m128i any = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, blank), _mm_cmpeq_epi8(bytes, dot)),
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, slash), _mm_cmpeq_epi8(bytes, colon)),
-                       _mm_cmpeq_epi8(bytes, backslash)));
-      const __m128i ranged =
-          _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, lowest), highest), bytes);
-      boundaries |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(any)))
-                    << part;
-      in_range |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ranged)))
-                  << part;
-    }
-    std::uint64_t starts = ((boundaries << 1) | carry) & in_range;
-    carry = boundaries >> 63;
+    const std::size_t count = std::min<std::size_t>(64, size - block);
+    const ByteMasks masks =
+        classify_bytes(padded_.data() + block, count, NAME_BOUNDARIES, lowest_start_, highest_start_);
+    std::uint64_t starts = ((masks.in_set << 1) | carry) & masks.in_range;
+    carry = masks.in_set >> 63;
     if (!boundary_starts) {
-      starts &= ~boundaries;
-    }
-    if (size - block < 64) {
-      starts &= (std::uint64_t{1} << (size - block)) - 1;
+      starts &= ~masks.in_set;
     }
     while (starts != 0) {
       visit(block + static_cast<std::size_t>(__builtin_ctzll(starts)));
       starts &= starts - 1;
     }
   }
-#else
-  bool after_boundary = true;  // the line's start counts as one
-  for (std::size_t p = 0; p < size; ++p) {
-    const bool boundary = (kind_[static_cast<unsigned char>(padded_[p])] & BOUNDARY) != 0;
-    if (after_boundary && (boundary_starts || !boundary)) {
-      visit(p);
-    }
-    after_boundary = boundary;
-  }
-#endif
 }
 
 // Inline: it runs for every name a score line holds, and a call costs more
@@ -220,45 +184,10 @@ bool NameIndex::stands_at(const Slot& slot, std::size_t p, std::size_t size) con
 }
 
 void NameIndex::copy_padded(std::string_view line) {
-  const std::size_t size = line.size();
-#if defined(__SSE2__)
-  if (size >= 16) {
-    // One 16-byte store for each 16 bytes the scans load, the zeros after the
-    // line included: a load that spans the overlapping stores of a library
-    // copy waits until they have all reached the cache.
-    char* const to = padded_.data();
-    std::size_t at = 0;
-    for (; at + 16 <= size; at += 16) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at)));
-    }
-    // The last bytes, then zeros: the line's last 16 bytes moved down in a
-    // register, as the bytes after the line may not be read (little-endian,
-    // as every SSE2 machine is: a later byte is a higher one).
-    const std::size_t rest = size - at;
-    const std::uint64_t low = word_at(line.data() + size - 16);
-    const std::uint64_t high = word_at(line.data() + size - 8);
-    const std::size_t shift = 8 * (16 - rest);  // 8 to 120 bits, or 128 when no byte is left
-    std::uint64_t tail_low = 0;
-    std::uint64_t tail_high = 0;
-    if (shift < 64) {
-      tail_low = (low >> shift) | (high << (64 - shift));
-      tail_high = high >> shift;
-    } else if (shift < 128) {
-      tail_low = high >> (shift - 64);
-    }
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
-                     _mm_set_epi64x(static_cast<long long>(tail_high),
-                                    static_cast<long long>(tail_low)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 16), _mm_setzero_si128());
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 32), _mm_setzero_si128());
-    return;
+  if (!line.empty()) {
+    std::memcpy(padded_.data(), line.data(), line.size());
   }
-#endif
-  if (size > 0) {
-    std::memcpy(padded_.data(), line.data(), size);
-  }
-  std::memset(padded_.data() + size, 0, PADDING);
+  std::memset(padded_.data() + line.size(), 0, PADDING);
 }
 
 std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std::size_t limit) {

@@ -67,8 +67,6 @@ class NameIndex {
   std::vector<std::vector<std::uint32_t>> positions_;  // distinct name -> roster positions
   std::vector<Slot> slots_;                            // by level, then by key
   std::vector<Level> levels_;                          // longest key first
-  // byte -> 1 when it is a boundary, plus 2 when some name begins with it.
-  std::array<std::uint8_t, 256> kind_{};
   // One bit for every pair of bytes that may begin a name (the byte after a
   // line's end reads as 0, so a one-byte name sets every pair of its byte).
   std::vector<std::uint64_t> pairs_ = std::vector<std::uint64_t>(65536 / 64, 0);

@@ -24,6 +24,7 @@ void wait_for_key(Console& console) {
 // written before stay complete: each is closed before the next is made.
 std::unique_ptr<TextWriter> create_report(Console& console, FileSystem& disk,
                                           const std::string& path, const std::string& shown) {
+  console.flush();  // what was said stays visible while the file is created
   if (auto sink = disk.open_for_writing(path)) {
     return std::make_unique<TextWriter>(std::move(sink));
   }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-/// The most robots a roster holds.
-constexpr std::size_t MAX_ROBOTS = 100;
+#include "shell/limits.h"
+
 /// The most characters of a roster name, ".r" included. Names on disk are
 /// longer than 8 + 3, and the simulator prints them whole.
 constexpr std::size_t MAX_ROBOT_NAME = 32;

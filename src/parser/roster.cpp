@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "shell/format.h"
-#include "shell/letter_case.h"
+#include "platform/ascii.h"
 #include "shell/program_stop.h"
 
 namespace {
@@ -12,9 +12,8 @@ namespace {
 /// ".r" they fill a roster name.
 constexpr std::size_t MAX_BATCH_LINE = 30;
 
-bool already_in_roster(const std::vector<RobotTally>& roster, std::size_t count,
-                       const std::string& name) {
-  return std::any_of(roster.begin(), roster.begin() + static_cast<std::ptrdiff_t>(count),
+bool already_in_roster(const std::vector<RobotTally>& roster, const std::string& name) {
+  return std::any_of(roster.begin(), roster.end(),
                      [&](const RobotTally& robot) { return robot.name == name; });
 }
 
@@ -36,7 +35,7 @@ void enter_roster_manually(Console& console, ParserState& state) {
     console.write_line();
     console.write("Inserisci il numero di ROBOTS -> ");
     count = console.read_number_answer();
-  } while (count < 1 || count > static_cast<std::int32_t>(MAX_ROBOTS));
+  } while (count < 1 || count > MAX_ROBOTS);
 
   console.write_line();
   console.write_line("Inserisci i robots SENZA l'estensione .r e SENZA PATH");
@@ -59,32 +58,32 @@ void search_roster(Console& console, FileSystem& disk, ParserState& state,
   bool more = true;
   while (roster.empty() || more) {
     console.write_line();
-    std::size_t found = 0;
     console.write("Inserisci il path completo dei Crobots -> ");
     const std::string previous = program.search_path;
     program.search_path = console.read_text_answer(MAX_SEARCH_PATH);
-    const std::size_t count = roster.size();
+    // The names found in this directory and taken into the roster; a duplicate
+    // is shown under the number the next name will get.
+    std::size_t found = 0;
 
-    if (count > 0 && program.search_path == previous) {
+    if (!roster.empty() && program.search_path == previous) {
       console.write_line("Non posso cercare nella stessa subdirectory !");
       console.write_line("I crobots devono essere tutti diversi !");
     } else {
       for (const std::string& entry :
            disk.find_entries(program.search_path + "*.r", SearchKind::every_entry)) {
-        ++found;
-        if (count + found > MAX_ROBOTS) {
+        if (roster.size() >= static_cast<std::size_t>(MAX_ROBOTS)) {
           ask_to_go_on_with_full_roster(console);
           return;  // the roster holds MAX_ROBOTS robots
         }
         // The name as it is on disk, letters unchanged: the simulator prints it so.
         const std::string name = cut_text(entry, MAX_ROBOT_NAME);
-        console.write("CRobot n^ " + format_whole(static_cast<std::int64_t>(found)) + " -> " +
+        console.write("CRobot n^ " + format_whole(static_cast<std::int64_t>(found + 1)) + " -> " +
                       name + " ...");
-        if (already_in_roster(roster, count + found - 1, name)) {
-          --found;
+        if (already_in_roster(roster, name)) {
           console.write_line(" gia' trovato, NON valido !");
         } else {
           roster.push_back(new_robot(name));
+          ++found;
           console.write_line(" OK!");
         }
       }
@@ -117,7 +116,8 @@ std::string batch_robot_name(std::string_view line) {
 
 void read_batch_roster(TextReader& batch_file, ParserState& state) {
   std::string line;
-  while (state.roster.size() < MAX_ROBOTS && batch_file.read_line(line, MAX_BATCH_LINE)) {
+  while (state.roster.size() < static_cast<std::size_t>(MAX_ROBOTS) &&
+         batch_file.read_line(line, MAX_BATCH_LINE)) {
     // An empty line names no robot: it would only add a row that no log can fill.
     if (!line.empty()) {
       state.roster.push_back(new_robot(batch_robot_name(line)));

@@ -1,8 +1,12 @@
 #include "parser/score_line_rule.h"
 
+#include <algorithm>
+
 #include "parser/log_reading.h"
 
-bool is_name_boundary(char c) { return c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\'; }
+bool is_name_boundary(char c) {
+  return std::find(NAME_BOUNDARIES.begin(), NAME_BOUNDARIES.end(), c) != NAME_BOUNDARIES.end();
+}
 
 std::vector<NameHit> names_credited_plainly(const std::vector<RobotTally>& roster,
                                             std::string_view line, std::size_t limit) {

@@ -3,6 +3,7 @@
 // index and the byte scanners; the tests and the fuzz target hold it to this.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,6 +11,9 @@
 
 #include "parser/parser_state.h"
 #include "platform/text_reader.h"
+
+/// The bytes a credited name may stand right after (or at the line's start).
+inline constexpr std::array<char, 5> NAME_BOUNDARIES = {' ', '.', '/', ':', '\\'};
 
 /// Whether `c` may stand right before a credited name.
 bool is_name_boundary(char c);

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 
 /// A stream of bytes to read, such as an open file.
 class ByteSource {
@@ -11,6 +13,9 @@ class ByteSource {
   /// Reads up to `size` bytes into `buffer`; 0 at the end. A read error throws
   /// RunTimeError 100.
   virtual std::size_t read_some(char* buffer, std::size_t size) = 0;
+  /// The bytes the stream holds in all, when known before it is read (a
+  /// regular file); nothing for a pipe or a device.
+  virtual std::optional<std::uint64_t> size_in_bytes() const { return std::nullopt; }
 };
 
 /// A stream of bytes to write, such as a file being created.

@@ -3,6 +3,7 @@
 // the console a byte string and read back what the screen would show.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 /// Where typed bytes come from.
@@ -26,6 +27,8 @@ class ScreenOutput {
   virtual bool write(std::string_view bytes) = 0;
   /// True on a real terminal, the only place where clearing the screen means anything.
   virtual bool is_terminal() const = 0;
+  /// How many characters a screen line holds.
+  virtual std::size_t columns() const { return 80; }
   /// Writes a last message where it can still be seen when the output itself failed.
   virtual void write_error(std::string_view bytes) = 0;
 };

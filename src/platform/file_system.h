@@ -40,8 +40,11 @@ class FileSystem {
   /// directory. Never waits: a FIFO with no writer opens at once.
   virtual std::unique_ptr<ByteSource> open_for_reading(const std::string& path) = 0;
 
-  /// Creates a file, or empties an existing one, for writing; nullptr when
-  /// that fails.
+  /// Opens a file to be written whole; nullptr when it cannot be created (a
+  /// read-only file, a directory that cannot be written). A regular file takes
+  /// the new bytes only on a successful close() of the sink; a sink destroyed
+  /// without one leaves the earlier file as it was. A device or FIFO is
+  /// written in place.
   virtual std::unique_ptr<ByteSink> open_for_writing(const std::string& path) = 0;
 
   /// The names (without directory) of the entries matching `pattern`, sorted

@@ -1,10 +1,6 @@
 #include "platform/name_pattern.h"
 
-namespace {
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-}  // namespace
+#include "platform/ascii.h"
 
 SplitPattern split_pattern(std::string_view pattern) {
   const auto slash = pattern.rfind('/');
@@ -27,7 +23,8 @@ bool matches_name_pattern(std::string_view pattern, std::string_view name) {
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       star_n = n;
-    } else if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || lower_letter(pattern[p]) == lower_letter(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/file_replacement.h"
 #include "platform/name_pattern.h"
 #include "platform/program_exit.h"
 
@@ -31,39 +32,12 @@ class FileSource : public ByteSource {
     }
   }
 
- private:
-  int fd_;
-};
-
-class FileSink : public ByteSink {
- public:
-  explicit FileSink(int fd) : fd_(fd) {}
-  ~FileSink() override {
-    if (fd_ >= 0) {
-      ::close(fd_);
+  std::optional<std::uint64_t> size_in_bytes() const override {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
+      return std::nullopt;
     }
-  }
-
-  void write_all(const char* bytes, std::size_t size) override {
-    while (size > 0) {
-      const ssize_t put = ::write(fd_, bytes, size);
-      if (put < 0 && errno == EINTR) {
-        continue;
-      }
-      if (put <= 0) {
-        throw RunTimeError{WRITE_ERROR, "write_line"};
-      }
-      bytes += put;
-      size -= static_cast<std::size_t>(put);
-    }
-  }
-
-  void close() override {
-    const int fd = fd_;
-    fd_ = -1;
-    if (fd >= 0 && ::close(fd) != 0 && errno != EINTR) {
-      throw RunTimeError{WRITE_ERROR, "close_file"};
-    }
+    return static_cast<std::uint64_t>(status.st_size);
   }
 
  private:
@@ -105,11 +79,7 @@ std::unique_ptr<ByteSink> PosixFileSystem::open_for_writing(const std::string& p
   if (!is_usable_name(path)) {
     return nullptr;
   }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    return nullptr;
-  }
-  return std::make_unique<FileSink>(fd);
+  return open_for_replacing(path);
 }
 
 std::vector<std::string> PosixFileSystem::find_entries(const std::string& pattern,

@@ -2,33 +2,147 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "platform/unfinished_files.h"
+
 namespace {
 
-// Read by the signal handler, so plain globals of async-signal-safe kinds.
+// Read by the signal handlers, so plain globals of async-signal-safe kinds.
 struct termios saved_attributes;
-volatile sig_atomic_t raw_mode_active = 0;
+struct termios raw_attributes;
+volatile sig_atomic_t raw_mode_wanted = 0;  // a session holds the terminal in raw mode
+volatile sig_atomic_t raw_mode_set = 0;     // the terminal holds the raw attributes now
+volatile sig_atomic_t interrupt_exits_0 = 0;
 
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that can be caught.
+// SIGPIPE and SIGXFSZ are ignored instead, so that the write fails and is reported.
+constexpr int ENDING_SIGNALS[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
 // How long the bytes after ESC of a function key may take to arrive.
 constexpr int ESCAPE_SEQUENCE_MS = 50;
 
-void restore_attributes() {
-  if (raw_mode_active) {
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_attributes);
-    raw_mode_active = 0;
+void give_terminal_back(int when) {
+  if (raw_mode_set) {
+    ::tcsetattr(STDIN_FILENO, when, &saved_attributes);
+    raw_mode_set = 0;
   }
 }
 
-extern "C" void on_ending_signal(int number) {
-  restore_attributes();
+bool in_the_foreground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+
+// Also after a stop the program could not see (SIGSTOP), when the shell may
+// have set the terminal its own way meanwhile.
+void take_raw_mode() {
+  // In the background the terminal belongs to another job: raw mode waits for
+  // the SIGCONT of the job's return to the foreground.
+  if (raw_mode_wanted && in_the_foreground()) {
+    raw_mode_set = 1;
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw_attributes) != 0) {
+      raw_mode_set = 0;
+    }
+  }
+}
+
+void die_by(int number) {
   ::signal(number, SIG_DFL);
-  ::raise(number);  // delivered when the handler returns: the program ends by the signal
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(number);
+  ::_exit(128 + number);  // not reached: the signal's default action ends the process
+}
+
+extern "C" void on_ending_signal(int number) {
+  // Unread typed-ahead bytes are dropped with the raw mode: they belong to no one.
+  give_terminal_back(TCSAFLUSH);
+  remove_unfinished_files();  // only whole files stay behind
+  if (number == SIGINT && interrupt_exits_0) {
+    ::_exit(0);
+  }
+  die_by(number);
+}
+
+extern "C" void on_stop_signal(int number) {
+  const int saved_errno = errno;
+  give_terminal_back(TCSANOW);
+  ::signal(number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(number);  // the process stops here, or goes on at once when no shell could continue it
+  struct sigaction again {};
+  again.sa_handler = on_stop_signal;
+  again.sa_flags = SA_RESTART;
+  sigemptyset(&again.sa_mask);
+  ::sigaction(number, &again, nullptr);
+  take_raw_mode();
+  errno = saved_errno;
+}
+
+extern "C" void on_continue(int) {
+  const int saved_errno = errno;
+  take_raw_mode();
+  errno = saved_errno;
+}
+
+// Installs `handler` for `number` unless the signal was ignored when the
+// program started (as under nohup) or someone installed a handler of its own
+// (as a sanitizer does for the faults).
+void catch_signal(int number, void (*handler)(int), const sigset_t& mask) {
+  struct sigaction before {};
+  if (::sigaction(number, nullptr, &before) != 0 || before.sa_handler != SIG_DFL ||
+      (before.sa_flags & SA_SIGINFO) != 0) {
+    return;
+  }
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_mask = mask;
+  action.sa_flags = SA_RESTART;
+  ::sigaction(number, &action, nullptr);
+}
+
+void catch_signals() {
+  sigset_t endings;  // one ending at a time: the terminal is restored once, whole
+  sigemptyset(&endings);
+  for (const int number : ENDING_SIGNALS) {
+    sigaddset(&endings, number);
+  }
+#ifdef SIGRTMIN
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    sigaddset(&endings, number);
+  }
+#endif
+  for (const int number : ENDING_SIGNALS) {
+    catch_signal(number, on_ending_signal, endings);
+  }
+#ifdef SIGRTMIN
+  for (int number = SIGRTMIN; number <= SIGRTMAX; ++number) {
+    catch_signal(number, on_ending_signal, endings);
+  }
+#endif
+  sigset_t none;
+  sigemptyset(&none);
+  catch_signal(SIGTSTP, on_stop_signal, none);
+  catch_signal(SIGCONT, on_continue, none);
 }
 
 bool write_fully(int fd, std::string_view bytes) {
@@ -47,31 +161,34 @@ bool write_fully(int fd, std::string_view bytes) {
 
 }  // namespace
 
-TerminalSession::TerminalSession() {
+TerminalSession::TerminalSession(InterruptEnding interrupt) {
   ::signal(SIGPIPE, SIG_IGN);
+  ::signal(SIGXFSZ, SIG_IGN);
+  interrupt_exits_0 = interrupt == InterruptEnding::with_exit_0;
+  catch_signals();
   if (!::isatty(STDIN_FILENO) || ::tcgetattr(STDIN_FILENO, &saved_attributes) != 0) {
     return;
   }
-  struct sigaction action {};
-  action.sa_handler = on_ending_signal;
-  sigemptyset(&action.sa_mask);
-  for (const int number : ENDING_SIGNALS) {
-    ::sigaction(number, &action, nullptr);
-  }
-  struct termios raw = saved_attributes;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
+  raw_attributes = saved_attributes;
+  raw_attributes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | IEXTEN);
+  raw_attributes.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
   // The program writes its own CR LF; the driver adds nothing to it.
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  raw_mode_active = 1;
-  if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
-    raw_mode_active = 0;
+  raw_attributes.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw_attributes.c_cc[VMIN] = 1;
+  raw_attributes.c_cc[VTIME] = 0;
+  // Started in the background, the program stops at the first tcsetattr until
+  // it is brought to the foreground, as any terminal program does.
+  raw_mode_wanted = 1;
+  raw_mode_set = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw_attributes) != 0) {
+    raw_mode_set = 0;
   }
 }
 
-TerminalSession::~TerminalSession() { restore_attributes(); }
+TerminalSession::~TerminalSession() {
+  raw_mode_wanted = 0;
+  give_terminal_back(TCSAFLUSH);
+}
 
 StandardInput::StandardInput() : terminal_(::isatty(STDIN_FILENO) != 0) {
   // A terminal is read a byte at a time so that nothing typed ahead is lost
@@ -110,5 +227,13 @@ bool StandardInput::byte_follows_at_once() {
 StandardOutput::StandardOutput() : terminal_(::isatty(STDOUT_FILENO) != 0) {}
 
 bool StandardOutput::write(std::string_view bytes) { return write_fully(STDOUT_FILENO, bytes); }
+
+std::size_t StandardOutput::columns() const {
+  struct winsize size {};
+  if (terminal_ && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return size.ws_col;
+  }
+  return ScreenOutput::columns();
+}
 
 void StandardOutput::write_error(std::string_view bytes) { write_fully(STDERR_FILENO, bytes); }

@@ -7,13 +7,23 @@
 
 #include "platform/console_streams.h"
 
+/// How Ctrl-C (SIGINT) ends a program.
+enum class InterruptEnding {
+  by_the_signal,  ///< the program dies of SIGINT, as a shell expects of an interrupted job
+  with_exit_0,    ///< an ending the program offers itself, exit code 0
+};
+
 /// Puts a terminal on standard input in raw mode for its lifetime (no echo, no
-/// line buffering, Ctrl-C still interrupting) and restores it when destroyed or
-/// when SIGINT, SIGTERM or SIGHUP ends the program. Also makes a closed output
-/// pipe a write error instead of a silent death by SIGPIPE.
+/// line buffering, Ctrl-C still interrupting) and restores it when destroyed and
+/// before any signal ends the program, which then dies by that same signal;
+/// such a signal also removes the files still being written
+/// (remove_unfinished_files), for scripted input too.
+/// Ctrl-Z gives the terminal back while the program is stopped and takes raw
+/// mode again when it continues in the foreground. A closed output pipe and a
+/// file-size limit become write errors instead of a silent death.
 class TerminalSession {
  public:
-  TerminalSession();
+  explicit TerminalSession(InterruptEnding interrupt = InterruptEnding::by_the_signal);
   ~TerminalSession();
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -40,6 +50,7 @@ class StandardOutput : public ScreenOutput {
   StandardOutput();
   bool write(std::string_view bytes) override;
   bool is_terminal() const override { return terminal_; }
+  std::size_t columns() const override;
   void write_error(std::string_view bytes) override;
 
  private:

@@ -1,11 +1,8 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "platform/byte_scan.h"
 
 namespace {
 
@@ -14,47 +11,10 @@ namespace {
 constexpr std::size_t BUFFER_SIZE = 64 * 1024;
 constexpr char CTRL_Z = 26;
 
-// Whether any byte of `word` equals the byte repeated in `pattern`.
-constexpr std::uint64_t has_byte(std::uint64_t word, std::uint64_t pattern) {
-  constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  constexpr std::uint64_t highs = 0x8080808080808080ULL;
-  const std::uint64_t y = word ^ pattern;
-  return (y - ones) & ~y & highs;
-}
-
 // The first CR, LF or Ctrl-Z in [p, end), or end. Logs run to hundreds of
-// megabytes, so sixteen bytes are tested at a time where SSE2 is there, eight
-// elsewhere.
+// megabytes, so a byte scanner looks at sixteen bytes a step.
 const char* find_line_end(const char* p, const char* end) {
-#if defined(__SSE2__)
-  const __m128i lf = _mm_set1_epi8('\n');
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i ctrl_z = _mm_set1_epi8(CTRL_Z);
-  while (end - p >= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits =
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, lf), _mm_cmpeq_epi8(chunk, cr)),
-                     _mm_cmpeq_epi8(chunk, ctrl_z));
-    const int mask = _mm_movemask_epi8(hits);
-    if (mask != 0) {
-      return p + __builtin_ctz(static_cast<unsigned>(mask));
-    }
-    p += 16;
-  }
-#endif
-  constexpr std::uint64_t ones = 0x0101010101010101ULL;
-  while (end - p >= 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p, sizeof word);
-    if (has_byte(word, ones * '\n') | has_byte(word, ones * '\r') | has_byte(word, ones * CTRL_Z)) {
-      break;
-    }
-    p += 8;
-  }
-  while (p < end && *p != '\n' && *p != '\r' && *p != CTRL_Z) {
-    ++p;
-  }
-  return p;
+  return find_first_of(p, end, '\n', '\r', CTRL_Z);
 }
 
 }  // namespace
@@ -71,28 +31,17 @@ bool TextReader::fill() {
   if (end_ == 0) {
     finished_ = true;
   }
+  bytes_read_ += end_;
+  if (progress_) {
+    progress_->advance(bytes_read_);
+  }
   return end_ > 0;
 }
 
-bool TextReader::at_end() {
-  for (;;) {
-    if (begin_ == end_ && !fill()) {
-      return true;
-    }
-    if (skip_lf_) {
-      skip_lf_ = false;
-      if (buffer_[begin_] == '\n') {
-        ++begin_;
-        continue;
-      }
-    }
-    if (buffer_[begin_] == CTRL_Z) {
-      finished_ = true;
-      begin_ = end_ = 0;
-      return true;
-    }
-    return false;
-  }
+void TextReader::show_progress(WorkProgress progress) {
+  progress.start(source_->size_in_bytes().value_or(0));
+  progress.advance(bytes_read_);
+  progress_ = progress;
 }
 
 bool TextReader::next_line(std::string_view& line, std::size_t max) {

@@ -4,12 +4,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/byte_stream.h"
+#include "platform/work_progress.h"
 
 /// Reads the lines of one text file; logs, "crobots.ini" and their kind.
 class TextReader {
@@ -23,8 +26,9 @@ class TextReader {
   /// The same, without a copy: `line` stays valid until the next call.
   bool next_line(std::string_view& line, std::size_t max);
 
-  /// True when no further line can be read.
-  bool at_end();
+  /// From now on shows how much of the file has been read, as `progress`
+  /// counts it against the file's size.
+  void show_progress(WorkProgress progress);
 
  private:
   bool fill();
@@ -36,4 +40,6 @@ class TextReader {
   bool finished_ = false;  // the physical end or a Ctrl-Z was met
   bool skip_lf_ = false;   // the last line ended at a CR
   std::string long_line_;  // a line that spans two buffer fills
+  std::uint64_t bytes_read_ = 0;
+  std::optional<WorkProgress> progress_;
 };

@@ -9,17 +9,6 @@ TextWriter::TextWriter(std::unique_ptr<ByteSink> sink, LineEnd line_end)
   buffer_.reserve(FLUSH_SIZE + 512);
 }
 
-TextWriter::~TextWriter() {
-  if (closed_) {
-    return;
-  }
-  try {
-    close();
-  } catch (...) {
-    // The program is already ending through another error; this one adds nothing.
-  }
-}
-
 void TextWriter::write(std::string_view text) {
   buffer_.append(text);
   if (buffer_.size() >= FLUSH_SIZE) {
@@ -45,7 +34,6 @@ void TextWriter::flush_buffer() {
 }
 
 void TextWriter::close() {
-  closed_ = true;
   flush_buffer();
   sink_->close();
 }

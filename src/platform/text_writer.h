@@ -18,8 +18,10 @@ enum class LineEnd {
 class TextWriter {
  public:
   explicit TextWriter(std::unique_ptr<ByteSink> sink, LineEnd line_end = LineEnd::cr_lf);
-  /// Closes quietly if close() was not called (the program is ending anyway).
-  ~TextWriter();
+  /// Without a close() the file is abandoned (the program is ending through
+  /// another error): what is buffered is dropped, and a file being replaced
+  /// keeps its earlier content.
+  ~TextWriter() = default;
   TextWriter(const TextWriter&) = delete;
   TextWriter& operator=(const TextWriter&) = delete;
 
@@ -27,8 +29,8 @@ class TextWriter {
   void write(std::string_view text);
   /// Writes `text` followed by the line end.
   void write_line(std::string_view text = {});
-  /// Writes out what is buffered and closes the file; a failure throws
-  /// RunTimeError 101.
+  /// Writes out what is buffered and closes the file, which only then takes
+  /// the place of the earlier one; a failure throws RunTimeError 101.
   void close();
 
  private:
@@ -37,5 +39,4 @@ class TextWriter {
   std::unique_ptr<ByteSink> sink_;
   std::string_view line_end_;
   std::string buffer_;
-  bool closed_ = false;
 };

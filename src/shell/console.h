@@ -3,31 +3,34 @@
 // an answer: one key, one edited line, one whole number.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/console_streams.h"
+#include "platform/console_writer.h"
+#include "platform/line_editor.h"
 #include "platform/program_exit.h"
-
-/// The most characters that fit on one typed line.
-constexpr std::size_t MAX_TYPED_LINE = 126;
+#include "platform/work_progress.h"
 
 /// The keyboard and the screen of one program run.
 class Console {
  public:
-  Console(KeyboardInput& keyboard, ScreenOutput& screen);
+  /// `clock` times long work for its progress figure.
+  Console(KeyboardInput& keyboard, ScreenOutput& screen, Clock& clock = machine_clock());
 
   /// Writes `text` at the cursor, with no line end.
-  void write(std::string_view text);
+  void write(std::string_view text) { screen_.write(text); }
   /// Writes `text` and ends the line (CR LF).
-  void write_line(std::string_view text = {});
+  void write_line(std::string_view text = {}) { screen_.write_line(text); }
   /// Clears the screen, on a terminal only.
-  void clear_screen();
+  void clear_screen() { screen_.clear_screen(); }
   /// Writes out everything buffered; a failed output throws RunTimeError 101.
-  void flush();
+  void flush() { screen_.flush(); }
+  /// The progress figure for long work that begins now at the cursor.
+  WorkProgress progress() { return WorkProgress(screen_, clock_); }
 
   /// Waits for one key and returns it upper-cased (a to z only), not echoed.
   /// Enter is CR or LF; a function or cursor key returns 0.
@@ -43,20 +46,14 @@ class Console {
 
   /// Writes "Runtime error N at WHERE." on a line of its own, on standard
   /// error when the output itself failed.
-  void report_run_time_error(const RunTimeError& error);
+  void report_run_time_error(const RunTimeError& error) { screen_.report_run_time_error(error); }
 
  private:
-  int next_byte(const char* where);
-  void skip_escape_sequence();
-  std::string read_line(const char* where);
   std::string read_number_word();
 
-  KeyboardInput& keyboard_;
-  ScreenOutput& screen_;
-  std::string pending_output_;
-  bool at_line_start_ = true;
-  bool output_failed_ = false;
-  bool skip_lf_ = false;  // the last line ended at a CR: a following LF belongs to it
+  ConsoleWriter screen_;
+  LineEditor keyboard_;
+  Clock& clock_;
 };
 
 /// The default of a yes/no question, as its prompt shows it by the capital letter.

@@ -52,6 +52,43 @@ TEST(LineEditorTest, HoldsAtMost126TypedCharacters) {
   EXPECT_EQ(scripted.shown(), std::string(126, 'x') + "\b \b\r\n");
 }
 
+TEST(LineEditorTest, BackspaceDeletesAWholeUtf8Character) {
+  // One BS SP BS for each character a UTF-8 terminal shows, so the screen and
+  // the text read agree.
+  struct Case {
+    std::string typed;
+    std::string text;
+    std::string echo;
+  };
+  const Case cases[] = {
+      {"ab\xc3\xa8\b\bc\r", "ac", "ab\xc3\xa8\b \b\b \bc\r\n"},            // è, two bytes
+      {"\xe2\x82\xac\x7f\r", "", "\xe2\x82\xac\b \b\r\n"},                 // €, three
+      {"x\xf0\x9f\x98\x80\b\r", "x", "x\xf0\x9f\x98\x80\b \b\r\n"},       // four
+      {"a\xc3\xa8\x1b" "b\r", "b", "a\xc3\xa8\b \b\b \bb\r\n"},           // Esc: per character
+      // Bytes that make no whole UTF-8 character go one at a time, as a
+      // terminal of one byte a character shows them.
+      {"\xe8\xe9\b\r", "\xe8", "\xe8\xe9\b \b\r\n"},
+      {"a\xa8\b\r", "a", "a\xa8\b \b\r\n"},
+      {"\xe2\x82\b\r", "\xe2", "\xe2\x82\b \b\r\n"},  // half a character
+  };
+  for (const Case& c : cases) {
+    ScriptedConsole scripted(c.typed);
+    EXPECT_EQ(scripted.console.read_text_answer(79), c.text) << testing::PrintToString(c.typed);
+    EXPECT_EQ(scripted.shown(), c.echo) << testing::PrintToString(c.typed);
+  }
+}
+
+TEST(LineEditorTest, TheLimitCountsBytesAndTakesNoHalfCharacter) {
+  const std::string e_grave = "\xc3\xa8";
+  ScriptedConsole fits(std::string(124, 'x') + e_grave + "y\r");
+  EXPECT_EQ(fits.console.read_text_answer(255), std::string(124, 'x') + e_grave);
+  EXPECT_EQ(fits.shown(), std::string(124, 'x') + e_grave + "\r\n");
+  // One byte short: the character is left out whole, an ASCII one still fits.
+  ScriptedConsole left_out(std::string(125, 'x') + e_grave + "y\r");
+  EXPECT_EQ(left_out.console.read_text_answer(255), std::string(125, 'x') + "y");
+  EXPECT_EQ(left_out.shown(), std::string(125, 'x') + "y\r\n");
+}
+
 TEST(LineEndTest, CrLfIsOneLineEndAndNeverAKey) {
   struct Case {
     const char* typed;

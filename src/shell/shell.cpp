@@ -23,6 +23,7 @@ void run_unattended(Console& console, FileSystem& disk, ProgramVariables& progra
   console.write_line();
   console.write_line("Batch mode on...");
   console.write_line();
+  console.flush();  // before the log is opened
   run_parser(console, disk, program);
   program.batch_file.reset();
   console.write_line("Bye bye ...");
@@ -65,6 +66,9 @@ int run_until_stopped(Console& console, FileSystem& disk) {
   try {
     ProgramVariables program;
     write_banner(console);
+    // The probe may wait (a "crobots.ini" on a slow disk, or not a plain file):
+    // the banner is on the screen first.
+    console.flush();
     program.html_title = "nohtml";
     if (auto ini = disk.open_for_reading("crobots.ini")) {
       program.batch_mode = true;

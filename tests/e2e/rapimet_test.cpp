@@ -207,6 +207,13 @@ TEST(RapimetEndToEnd, AnyLineOrTheEndOfInputIsTheEnter) {
       {"\r", "\r\n"},
       {"anything typed\n", "anything typed\r\n"},
       {"no line end", "no line end\r\n"},
+      // The line is edited and echoed as every typed line is, so the output
+      // reads as the screen.
+      {"ab\x7f" "c\n", "ab\b \bc\r\n"},
+      {"ab\x1b" "c\r", "ab\b \b\b \bc\r\n"},
+      {"a\x01\tb\n", "a\tb\r\n"},
+      {std::string(130, 'x') + "\n", std::string(126, 'x') + "\r\n"},
+      {"a\b\b", "a\b \b\r\n"},
   };
   for (const auto& c : cases) {
     RapimetRun run;

@@ -2,11 +2,10 @@
 // a stand-in for the simulator plays every line of them through the POSIX shell,
 // the log parser reads the logs unattended through crobots.ini, and the cycles
 // counter sums them. The stand-in's results follow a table of strengths that the
-// test writes, and every call records its arguments, so the expected standings and
-// cycles are worked out here from what the simulator was really asked to play.
+// test writes, so the standings are known rows; every call records its arguments,
+// so the cycles are worked out here from what the simulator was really asked to play.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -51,55 +50,6 @@ std::vector<SimulatorCall> recorded_calls(const std::string& arguments_log) {
     calls.push_back(call);
   }
   return calls;
-}
-
-std::string base_name(const std::string& robot) { return robot.substr(robot.rfind('/') + 1); }
-
-struct Tally {
-  std::uint32_t games = 0, wins = 0, ties = 0;
-};
-
-/// What the stand-in's rules make of the recorded calls, robot by robot.
-std::map<std::string, Tally> expected_tallies(const std::vector<SimulatorCall>& calls) {
-  std::map<std::string, Tally> tallies;
-  for (const SimulatorCall& call : calls) {
-    int best = 0;
-    for (const std::string& robot : call.robots) best = std::max(best, STRENGTHS.at(base_name(robot)));
-    const auto leaders = std::count_if(call.robots.begin(), call.robots.end(), [&](const std::string& r) {
-      return STRENGTHS.at(base_name(r)) == best;
-    });
-    for (const std::string& robot : call.robots) {
-      Tally& tally = tallies[base_name(robot)];
-      tally.games += call.matches;
-      if (STRENGTHS.at(base_name(robot)) == best) (leaders == 1 ? tally.wins : tally.ties) += call.matches;
-    }
-  }
-  return tallies;
-}
-
-/// The HTML rows of the standings: by points, equal points in roster order.
-std::string expected_html_rows(const std::vector<std::string>& roster,
-                               const std::map<std::string, Tally>& tallies) {
-  std::vector<std::string> order = roster;
-  auto points = [&](const std::string& name) {
-    const Tally& t = tallies.at(name);
-    return 3 * t.wins + t.ties;
-  };
-  std::stable_sort(order.begin(), order.end(),
-                   [&](const std::string& a, const std::string& b) { return points(a) > points(b); });
-  std::string rows;
-  int position = 0;
-  for (const std::string& name : order) {
-    const Tally& t = tallies.at(name);
-    char efficiency[32];
-    std::snprintf(efficiency, sizeof efficiency, "%.1f%%", 100.0 * points(name) / (3.0 * t.games));
-    *std::find(efficiency, efficiency + sizeof efficiency, '.') = ',';
-    rows += "<tr><td>" + std::to_string(++position) + "</td><td>" + name + "</td><td>" +
-            std::to_string(t.games) + "</td><td>" + std::to_string(t.wins) + "</td><td>" +
-            std::to_string(t.ties) + "</td><td>" + std::to_string(t.games - t.wins - t.ties) +
-            "</td><td>" + std::to_string(points(name)) + "</td><td>" + efficiency + "</td></tr>\r\n";
-  }
-  return rows;
 }
 
 /// Games and cycles of the calls: match k of a call lasts k * 1000 cycles.
@@ -187,8 +137,6 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
   const std::vector<SimulatorCall> manual_calls(calls.begin() + 5, calls.end());
 
   // The parser, unattended, on each log in turn.
-  const std::vector<std::string> preset_roster = {"epsilon.r", "alpha.r", "beta.r", "delta.r",
-                                                  "gamma.r"};
   write_file(dir / "crobots.ini", "Torneo di prova\r\ncrobots\r\nEPSILON\r\nalpha\r\nbeta\r\n"
                                   "delta\r\ngamma\r\n");
   ProcessResult parsed = zentorio(dir, "");
@@ -197,19 +145,29 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
   EXPECT_EQ(parsed.out.substr(parsed.out.size() - 15), "\r\nBye bye ...\r\n");
   const std::string preset_page = read_file(dir / "crobots.html");
   EXPECT_NE(preset_page.find("<title>Torneo di prova</title>"), std::string::npos);
+  // Every robot plays 4 of the 5 calls of 334 matches; beta.r and epsilon.r,
+  // the strongest, tie when they meet and win alone otherwise.
   EXPECT_EQ(html_page_rows(preset_page),
-            expected_html_rows(preset_roster, expected_tallies(preset_calls)));
+            "<tr><td>1</td><td>epsilon.r</td><td>1336</td><td>334</td><td>1002</td><td>0</td><td>2004</td><td>50,0%</td></tr>\r\n"
+            "<tr><td>2</td><td>beta.r</td><td>1336</td><td>334</td><td>1002</td><td>0</td><td>2004</td><td>50,0%</td></tr>\r\n"
+            "<tr><td>3</td><td>alpha.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</td><td>0,0%</td></tr>\r\n"
+            "<tr><td>4</td><td>delta.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</td><td>0,0%</td></tr>\r\n"
+            "<tr><td>5</td><td>gamma.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</td><td>0,0%</td></tr>\r\n");
   // beta.r and epsilon.r tie on points: they stay in the order of crobots.ini.
   EXPECT_NE(preset_page.find("<tr><td>1</td><td>epsilon.r</td><td>1336</td><td>334</td>"
                              "<td>1002</td><td>0</td><td>2004</td><td>50,0%</td></tr>"),
             std::string::npos);
 
-  const std::vector<std::string> manual_roster = {"alpha.r", "beta.r", "delta.r", "gamma.r"};
   write_file(dir / "crobots.ini", "Girone manuale\r\nmanual\r\nalpha\r\nbeta\r\ndelta\r\ngamma\r\n");
   parsed = zentorio(dir, "");
   EXPECT_EQ(parsed.exit_code, 0) << parsed.out;
+  // Three of the four calls of 10 matches each: beta.r wins the three it plays,
+  // delta.r the one without it.
   EXPECT_EQ(html_page_rows(read_file(dir / "manual.html")),
-            expected_html_rows(manual_roster, expected_tallies(manual_calls)));
+            "<tr><td>1</td><td>beta.r</td><td>30</td><td>30</td><td>0</td><td>0</td><td>90</td><td>100,0%</td></tr>\r\n"
+            "<tr><td>2</td><td>delta.r</td><td>30</td><td>10</td><td>0</td><td>20</td><td>30</td><td>33,3%</td></tr>\r\n"
+            "<tr><td>3</td><td>alpha.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</td><td>0,0%</td></tr>\r\n"
+            "<tr><td>4</td><td>gamma.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</td><td>0,0%</td></tr>\r\n");
   EXPECT_NE(read_file(dir / "manual.html").find("<td>beta.r</td><td>30</td><td>30</td>"),
             std::string::npos)
       << "a robot named with a directory in the log (/beta.r) is credited";

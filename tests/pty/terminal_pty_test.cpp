@@ -4,6 +4,9 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <cstring>
+#include <string>
+
 #include "process.h"
 #include "pty_session.h"
 #include "temp_dir.h"
@@ -12,7 +15,7 @@ namespace {
 
 TEST(TerminalPty, AKeyIsTakenWithoutEnterAndNotEchoed) {
   PtySession probe(binary_path("console_probe"), {}, "");
-  const termios before = probe.attributes();
+  const termios before = probe.attributes_before();
   probe.wait_for("key? ");
   probe.type("q");  // no Enter
   probe.wait_for("[key 81]");
@@ -42,7 +45,7 @@ TEST(TerminalPty, AFunctionKeyIsOneKey) {
 TEST(TerminalPty, TheMenuLineIsEchoedOnceAndTheTerminalRestored) {
   TempDir dir;
   PtySession zentorio(binary_path("zentorio"), {}, dir.path());
-  const termios before = zentorio.attributes();
+  const termios before = zentorio.attributes_before();
   zentorio.wait_for("Inserisci la tua scelta -> ");
   zentorio.type("0\r");
   zentorio.wait_for("Bye bye ...");
@@ -54,25 +57,114 @@ TEST(TerminalPty, TheMenuLineIsEchoedOnceAndTheTerminalRestored) {
 }
 
 TEST(TerminalPty, EndingSignalsRestoreTheTerminal) {
-  for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+  // Sent by another process or, for SIGINT and SIGQUIT, typed as Ctrl-C and Ctrl-\.
+  struct Case {
+    int number;
+    std::string typed;
+  };
+  const Case cases[] = {
+      {SIGINT, ""},      {SIGINT, "\x03"}, {SIGTERM, ""}, {SIGHUP, ""},  {SIGQUIT, ""},
+      {SIGQUIT, "\x1c"}, {SIGABRT, ""},    {SIGALRM, ""}, {SIGUSR1, ""}, {SIGUSR2, ""},
+      {SIGXCPU, ""},     {SIGVTALRM, ""},  {SIGPROF, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string label = std::string(strsignal(c.number)) + (c.typed.empty() ? "" : " typed");
     TempDir dir;
     PtySession zentorio(binary_path("zentorio"), {}, dir.path());
-    const termios before = zentorio.attributes();
+    const termios before = zentorio.attributes_before();
     zentorio.wait_for("Inserisci la tua scelta -> ");
     zentorio.type("12");  // in the middle of a line
     zentorio.wait_for("-> 12");
     EXPECT_FALSE(same_attributes(zentorio.attributes(), before)) << "not in raw mode";
-    zentorio.send_signal(number);
+    if (c.typed.empty()) {
+      zentorio.send_signal(c.number);
+    } else {
+      zentorio.type(c.typed);
+    }
     const int status = zentorio.wait_exit();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number;
-    EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << number;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.number) << label;
+    EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << label;
   }
+}
+
+TEST(TerminalPty, RapimetRestoresTheTerminalOnEveryEnding) {
+  for (const int number : {0, SIGTERM, SIGQUIT, SIGUSR1}) {
+    TempDir dir;
+    PtySession rapimet(binary_path("rapimet"), {"4"}, dir.path());
+    const termios before = rapimet.attributes_before();
+    rapimet.wait_for("<Control-C>.");
+    rapimet.type("ab\x7f");
+    rapimet.wait_for("<Control-C>.\r\nab\b \b");  // echoed once, by the program
+    EXPECT_FALSE(same_attributes(rapimet.attributes(), before)) << "not in raw mode";
+    if (number == 0) {
+      rapimet.type("\r");
+    } else {
+      rapimet.send_signal(number);
+    }
+    const int status = rapimet.wait_exit();
+    if (number == 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == number) << number;
+    }
+    EXPECT_TRUE(same_attributes(rapimet.attributes(), before)) << number;
+  }
+}
+
+TEST(TerminalPty, CtrlZGivesTheTerminalBackAndTheDialogueGoesOnAfterFg) {
+  TempDir dir;
+  PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+  const termios before = zentorio.attributes_before();
+  zentorio.wait_for("Inserisci la tua scelta -> ");
+  zentorio.type("0");
+  zentorio.wait_for("-> 0");
+  const termios raw = zentorio.attributes();
+  EXPECT_FALSE(same_attributes(raw, before)) << "not in raw mode";
+  zentorio.type("\x1a");  // Ctrl-Z
+  ASSERT_TRUE(zentorio.wait_stopped());
+  EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << "stopped in raw mode";
+  zentorio.continue_in_foreground();
+  ASSERT_TRUE(zentorio.wait_attributes_change(before)) << "raw mode not taken again";
+  EXPECT_TRUE(same_attributes(zentorio.attributes(), raw));
+  // The 0 typed before the stop is still the line's text; Enter takes it.
+  zentorio.type("\r");
+  zentorio.wait_for("Bye bye ...");
+  EXPECT_NE(zentorio.output().find("scelta -> 0\r\n\r\nBye bye ..."), std::string::npos)
+      << zentorio.output();
+  const int status = zentorio.wait_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(same_attributes(zentorio.attributes(), before));
+}
+
+TEST(TerminalPty, InTheBackgroundTheTerminalStaysTheShellsUntilFg) {
+  TempDir dir;
+  PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+  const termios before = zentorio.attributes_before();
+  zentorio.wait_for("Inserisci la tua scelta -> ");
+  zentorio.type("0");
+  zentorio.wait_for("-> 0");
+  zentorio.type("\x1a");
+  ASSERT_TRUE(zentorio.wait_stopped());
+  // bg: the program goes on waiting for its key, which in the background
+  // stops it again (SIGTTIN) with the terminal left as the shell has it.
+  zentorio.continue_in_background();
+  ASSERT_TRUE(zentorio.wait_stopped());
+  EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << "raw mode taken in the background";
+  zentorio.continue_in_foreground();
+  ASSERT_TRUE(zentorio.wait_attributes_change(before)) << "raw mode not taken again";
+  zentorio.type("\r");
+  zentorio.wait_for("Bye bye ...");
+  EXPECT_NE(zentorio.output().find("scelta -> 0\r\n\r\nBye bye ..."), std::string::npos)
+      << zentorio.output();
+  const int status = zentorio.wait_exit();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(same_attributes(zentorio.attributes(), before));
 }
 
 TEST(TerminalPty, SigintDuringAKeyWaitRestoresTheTerminal) {
   TempDir dir;
   PtySession zentorio(binary_path("zentorio"), {}, dir.path());
-  const termios before = zentorio.attributes();
+  const termios before = zentorio.attributes_before();
   zentorio.wait_for("Inserisci la tua scelta -> ");
   zentorio.type("1\r5000\r5\r");  // the creator, up to its preset question
   zentorio.wait_for("(S/n) -> ");
@@ -95,7 +187,7 @@ TEST(TerminalPty, CtrlCAtRapimetsEnterLeavesWithExitCode0) {
 TEST(TerminalPty, CtrlCOnTheKeyboardInterruptsAndRestores) {
   TempDir dir;
   PtySession zentorio(binary_path("zentorio"), {}, dir.path());
-  const termios before = zentorio.attributes();
+  const termios before = zentorio.attributes_before();
   zentorio.wait_for("Inserisci la tua scelta -> ");
   zentorio.type("\x03");
   const int status = zentorio.wait_exit();

@@ -17,32 +17,37 @@ class StringSource : public ByteSource {
     position_ += count;
     return count;
   }
+  std::optional<std::uint64_t> size_in_bytes() const override { return bytes_.size(); }
 
  private:
   std::string bytes_;
   std::size_t position_ = 0;
 };
 
+// Collects a file's bytes and puts them in place on close, as the real disk
+// replaces a file only once it is complete.
 class StringSink : public ByteSink {
  public:
-  StringSink(std::string& file, std::optional<std::size_t>& free_space)
-      : file_(file), free_space_(free_space) {}
+  StringSink(std::map<std::string, std::string>& files, std::string path,
+             std::optional<std::size_t>& free_space)
+      : files_(files), path_(std::move(path)), free_space_(free_space) {}
   void write_all(const char* bytes, std::size_t size) override {
     if (free_space_) {
       if (size > *free_space_) {
-        file_.append(bytes, *free_space_);
         *free_space_ = 0;
         throw RunTimeError{WRITE_ERROR, "write_line"};
       }
       *free_space_ -= size;
     }
-    file_.append(bytes, size);
+    pending_.append(bytes, size);
   }
-  void close() override {}
+  void close() override { files_[path_] = std::move(pending_); }
 
  private:
-  std::string& file_;
+  std::map<std::string, std::string>& files_;
+  std::string path_;
   std::optional<std::size_t>& free_space_;
+  std::string pending_;
 };
 
 std::string directory_of(const std::string& path) {
@@ -64,9 +69,7 @@ std::unique_ptr<ByteSink> MemoryFileSystem::open_for_writing(const std::string& 
   if (uncreatable.count(path) || directories.count(path) || !is_usable_name(path)) {
     return nullptr;
   }
-  std::string& file = files[path];
-  file.clear();
-  return std::make_unique<StringSink>(file, free_space);
+  return std::make_unique<StringSink>(files, path, free_space);
 }
 
 std::vector<std::string> MemoryFileSystem::find_entries(const std::string& pattern,

@@ -19,7 +19,9 @@ class MemoryFileSystem : public FileSystem {
   std::vector<std::string> find_entries(const std::string& pattern, SearchKind kind) override;
   std::optional<TimeOfDay> modification_time(const std::string& path) override;
 
-  /// Contents of every file by path.
+  /// Contents of every file by path. A file written takes its new contents
+  /// only when its sink is closed; until then (or for ever, when it is not
+  /// closed) it holds the earlier ones.
   std::map<std::string, std::string> files;
   /// Paths of directories: found by the every-entry search, never opened as files.
   std::set<std::string> directories;

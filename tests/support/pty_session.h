@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-/// A child process whose standard input, output and error are a pty's slave side.
+/// A child process whose standard input, output and error are a pty's slave
+/// side. The program runs as the foreground job of a small stand-in for a
+/// shell, as from a shell with job control, so that Ctrl-Z really stops it.
 class PtySession {
  public:
   PtySession(const std::string& program, const std::vector<std::string>& args,
@@ -24,18 +26,38 @@ class PtySession {
   void wait_for(const std::string& text);
   /// Sends a signal to the program.
   void send_signal(int number);
+  /// Waits until the program has stopped; false when it ended or the limit passed.
+  bool wait_stopped();
+  /// Lets a stopped program go on in the foreground, as the shell's `fg` does.
+  void continue_in_foreground();
+  /// Lets a stopped program go on in the background, the terminal kept by the
+  /// shell, as the shell's `bg` does.
+  void continue_in_background();
+  /// Waits until the terminal's attributes differ from `from` (or the limit
+  /// passes); false when they never did.
+  bool wait_attributes_change(const termios& from);
   /// Waits for the program's end; returns its wait status.
   int wait_exit();
   /// The terminal's current attributes, as the shell would find them.
   termios attributes() const;
+  /// The terminal's attributes before the program started.
+  const termios& attributes_before() const { return before_; }
   /// Everything the program wrote so far, byte for byte: in raw mode the
   /// terminal passes the program's own CR LF through unchanged.
   std::string output() const;
 
  private:
+  char next_event();
+
   int master_ = -1;
   int slave_ = -1;
-  pid_t pid_ = -1;
+  int events_ = -1;       // what the stand-in shell saw of the program: stops, continues, the end
+  int commands_ = -1;     // `bg` and `fg` for the stand-in shell
+  pid_t shell_ = -1;      // the stand-in shell
+  pid_t pid_ = -1;        // the program, leader of its own process group
+  int exit_status_ = -1;  // no status: the program did not end
+  bool ended_ = false;
+  termios before_{};
   std::string output_;
 };
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clock.h"
 #include "platform/console_streams.h"
 #include "shell/console.h"
 
@@ -47,10 +48,24 @@ class CapturedScreen : public ScreenOutput {
   bool terminal = false;
 };
 
+/// A clock that moves on by `step` nanoseconds each time it is read, so that
+/// work seems to take as long as a test wants.
+class SteppingClock : public Clock {
+ public:
+  explicit SteppingClock(std::int64_t step) : step_(step) {}
+  std::int64_t steady_nanoseconds() override { return now_ += step_; }
+  std::int64_t wall_nanoseconds() override { return now_ += step_; }
+
+ private:
+  std::int64_t step_;
+  std::int64_t now_ = 0;
+};
+
 /// A Console over a script and a captured screen.
 struct ScriptedConsole {
-  explicit ScriptedConsole(std::string input, bool terminal = false)
-      : keyboard(std::move(input), terminal), console(keyboard, screen) {}
+  explicit ScriptedConsole(std::string input, bool terminal = false,
+                           Clock& clock = machine_clock())
+      : keyboard(std::move(input), terminal), console(keyboard, screen, clock) {}
   /// What the screen shows so far, everything buffered included.
   const std::string& shown() {
     console.flush();

@@ -1,11 +1,9 @@
-#include "shell/letter_case.h"
+#include "platform/ascii.h"
 
 std::string lower_letters(std::string_view text) {
   std::string lowered(text);
   for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
+    c = lower_letter(c);
   }
   return lowered;
 }

@@ -1,0 +1,123 @@
+#include "platform/byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <utility>
+#include <string>
+
+namespace {
+
+constexpr char CTRL_Z = 26;
+constexpr std::array<char, 5> BOUNDARIES = {' ', '.', '/', ':', '\\'};
+
+// A text with `hit` at `at` (none when at == size), in a buffer that holds the
+// sixteen bytes after it, as the scanners' callers keep them.
+std::string padded_text(std::size_t size, std::size_t at, char filler, char hit) {
+  std::string text(size + 16, filler);
+  if (at < size) {
+    text[at] = hit;
+  }
+  text.resize(size);
+  text.reserve(size + 16);
+  return text;
+}
+
+TEST(ByteScanTest, FindsTheFirstOfThreeBytesAtEveryPlace) {
+  // Every place within and after steps of 8 and 16 bytes, and the bytes after
+  // the end, which are never looked at.
+  for (std::size_t size = 0; size < 70; ++size) {
+    for (std::size_t at = 0; at <= size; ++at) {
+      for (const char hit : {'\n', '\r', CTRL_Z}) {
+        std::string text(size + 8, 'x');
+        if (at < size) text[at] = hit;
+        text[size] = '\n';  // past the end: never found
+        const char* begin = text.data();
+        const char* end = begin + size;
+        EXPECT_EQ(find_first_of(begin, end, '\n', '\r', CTRL_Z) - begin, static_cast<long>(at))
+            << size << " " << at;
+        EXPECT_EQ(portable::find_first_of(begin, end, '\n', '\r', CTRL_Z) - begin,
+                  static_cast<long>(at))
+            << size << " " << at;
+      }
+    }
+  }
+  // Bytes above 127 are bytes like any other.
+  const std::string high = "\xe0\xff\x80=\xbd";
+  EXPECT_EQ(find_first_of(high.data(), high.data() + high.size(), '=', '=', '=') - high.data(), 3);
+  EXPECT_EQ(find_first_of(high.data(), high.data() + high.size(), '\xbd', '\xbd', '\xbd') -
+                high.data(),
+            4);
+}
+
+TEST(ByteScanTest, TellsWhichOfTwoBytesATextHolds) {
+  for (std::size_t size = 0; size < 70; ++size) {
+    for (std::size_t at = 0; at <= size; ++at) {
+      const std::string m = padded_text(size, at, 'x', 'M');
+      const std::string w = padded_text(size, at, 'x', 'w');
+      const bool inside = at < size;
+      for (const BytesHeld held : {holds_bytes(m, 'M', 'w'), portable::holds_bytes(m, 'M', 'w')}) {
+        EXPECT_EQ(held.first, inside) << size << " " << at;
+        EXPECT_FALSE(held.second) << size << " " << at;
+      }
+      for (const BytesHeld held : {holds_bytes(w, 'M', 'w'), portable::holds_bytes(w, 'M', 'w')}) {
+        EXPECT_FALSE(held.first) << size << " " << at;
+        EXPECT_EQ(held.second, inside) << size << " " << at;
+      }
+    }
+  }
+}
+
+TEST(ByteScanTest, ClassifiesBlocksOfUpTo64Bytes) {
+  const std::string block = std::string("a.b/c:d\\e f") + "\x7f\x80\xff" + "AZaz09" +
+                            std::string(64, 'q') + std::string(16, ' ');
+  for (std::size_t count = 0; count <= 64; ++count) {
+    std::uint64_t set = 0;
+    std::uint64_t range = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const char c = block[i];
+      if (c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\') set |= std::uint64_t{1} << i;
+      if (c >= 'a' && c <= 'q') range |= std::uint64_t{1} << i;
+    }
+    for (const ByteMasks masks : {classify_bytes(block.data(), count, BOUNDARIES, 'a', 'q'),
+                                  portable::classify_bytes(block.data(), count, BOUNDARIES, 'a', 'q')}) {
+      EXPECT_EQ(masks.in_set, set) << count;
+      EXPECT_EQ(masks.in_range, range) << count;
+    }
+  }
+  // A range of bytes above 127 compares them unsigned.
+  const ByteMasks high = classify_bytes(block.data(), 16, BOUNDARIES, 0x80, 0xff);
+  EXPECT_EQ(high.in_range, std::uint64_t{0b110} << 11);
+}
+
+TEST(ByteScanTest, TheFastScannersEqualTheirPortableTwinsOnRandomBytes) {
+  // Seeded: the same bytes every run. The alphabet is small, so the bytes
+  // looked for stand everywhere, also in runs and at both ends.
+  std::mt19937 random(20261222);
+  const std::string alphabet = std::string("\n\r\x1a Mw=./:\\\\az\x80\xff") + '\0';
+  for (int round = 0; round < 3000; ++round) {
+    const std::size_t size = random() % 300;
+    std::string text(size + 16, 'x');
+    for (std::size_t i = 0; i < size + 16; ++i) text[i] = alphabet[random() % alphabet.size()];
+    const char* begin = text.data();
+    const char* end = begin + size;
+    ASSERT_EQ(find_first_of(begin, end, '\n', '\r', CTRL_Z),
+              portable::find_first_of(begin, end, '\n', '\r', CTRL_Z))
+        << round;
+    const std::string_view view(begin, size);
+    const BytesHeld fast = holds_bytes(view, 'M', 'w');
+    const BytesHeld plain = portable::holds_bytes(view, 'M', 'w');
+    ASSERT_EQ(fast.first, plain.first) << round;
+    ASSERT_EQ(fast.second, plain.second) << round;
+    const std::size_t count = std::min<std::size_t>(size, 64);
+    auto low = static_cast<std::uint8_t>(random());
+    auto high = static_cast<std::uint8_t>(random());
+    if (low > high) std::swap(low, high);
+    const ByteMasks a = classify_bytes(begin, count, BOUNDARIES, low, high);
+    const ByteMasks b = portable::classify_bytes(begin, count, BOUNDARIES, low, high);
+    ASSERT_EQ(a.in_set, b.in_set) << round;
+    ASSERT_EQ(a.in_range, b.in_range) << round;
+  }
+}
+
+}  // namespace

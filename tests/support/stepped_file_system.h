@@ -1,0 +1,34 @@
+// A disk that hands every call to another one and lets a test act at a chosen
+// point of a file's writing: look at the disk, write the same file again,
+// fail like a full disk, or end the program as a signal would.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/file_system.h"
+
+/// A point of writing a file: before its first write (step 0), before each
+/// further write, and before its close (closing set).
+struct WriteStep {
+  std::string path;  ///< the name being written, as the program gave it
+  int step = 0;      ///< writes done so far
+  bool closing = false;
+};
+
+/// FileSystem over another, calling `on_step` at every point of a write.
+class SteppedFileSystem : public FileSystem {
+ public:
+  explicit SteppedFileSystem(FileSystem& disk) : disk_(disk) {}
+
+  std::unique_ptr<ByteSource> open_for_reading(const std::string& path) override;
+  std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
+  std::vector<std::string> find_entries(const std::string& pattern, SearchKind kind) override;
+  std::optional<TimeOfDay> modification_time(const std::string& path) override;
+
+  /// Called at every point of every write while set.
+  std::function<void(const WriteStep&)> on_step;
+
+ private:
+  FileSystem& disk_;
+};
