@@ -190,13 +190,13 @@ TEST(Play, CreatesCrAndPlaysABatchFileElsewhereInTheCurrentDirectory) {
   write_robots(dir);
   make_dir(dir / "sub");
   write_file(dir / "sub/start", "crobots -m2 -l1000 alpha.r 'my bot.r' <cr >>sub/one.log\n"
-                                "crobots -m3 -l1000 beta.r gamma.r <cr >>two.log\n");
+                                "crobots -m3 -l1000 beta.r gamma.r <cr >>'two logs.log'\n");
   const ProcessResult played = play(dir, {"sub/start"});
   EXPECT_EQ(played.exit_code, 0) << played.err;
   EXPECT_TRUE(file_exists(dir / "cr"));
   EXPECT_EQ(read_file(dir / "cr"), "");
   EXPECT_EQ(count_lines(read_file(dir / "sub/one.log"), "Match "), 2u);
-  EXPECT_EQ(count_lines(read_file(dir / "two.log"), "Match "), 3u);
+  EXPECT_EQ(count_lines(read_file(dir / "two logs.log"), "Match "), 3u);
   EXPECT_TRUE(file_exists(dir / "sub/start.journal"));
   EXPECT_NE(read_file(dir / "arguments.log").find("[alpha.r][my bot.r]"), std::string::npos);
 
@@ -205,7 +205,7 @@ TEST(Play, CreatesCrAndPlaysABatchFileElsewhereInTheCurrentDirectory) {
   EXPECT_EQ(again.exit_code, 0);
   EXPECT_NE(again.out.find("every line of 'sub/start' was played already"), std::string::npos)
       << again.out;
-  EXPECT_EQ(count_lines(read_file(dir / "two.log"), "Match "), 3u);
+  EXPECT_EQ(count_lines(read_file(dir / "two logs.log"), "Match "), 3u);
 }
 
 /// The player started in a session of its own, so that it can be killed with
