@@ -60,14 +60,14 @@ void take_raw_mode() {
   }
 }
 
-void die_by(int number) {
+// Lets the signal's default action happen now, from inside its own handler.
+void take_default_action(int number) {
   ::signal(number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, number);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(number);
-  ::_exit(128 + number);  // not reached: the signal's default action ends the process
 }
 
 extern "C" void on_ending_signal(int number) {
@@ -77,18 +77,16 @@ extern "C" void on_ending_signal(int number) {
   if (number == SIGINT && interrupt_exits_0) {
     ::_exit(0);
   }
-  die_by(number);
+  take_default_action(number);
+  ::_exit(128 + number);  // not reached: the default action ends the process
 }
 
 extern "C" void on_stop_signal(int number) {
   const int saved_errno = errno;
   give_terminal_back(TCSANOW);
-  ::signal(number, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(number);  // the process stops here, or goes on at once when no shell could continue it
+  // The process stops here, or goes on at once when no shell could continue
+  // it (an orphaned process group).
+  take_default_action(number);
   struct sigaction again {};
   again.sa_handler = on_stop_signal;
   again.sa_flags = SA_RESTART;
