@@ -307,10 +307,6 @@ while IFS=$tab read -r tag result; do
   eval "log=\$log_$number size=\$size_$number"
   status= match= error_bytes=0 output_bytes=0
   { IFS=' ' read -r status match error_bytes output_bytes <"$result"; } 2>/dev/null
-  if [ "$error_bytes" -gt 0 ] 2>/dev/null; then
-    printf '%s: line %s, the simulator says:\n' "$me" "$line" >&2
-    tail -n +2 "$result" | dd bs=1 count="$error_bytes" >&2 2>/dev/null
-  fi
   if [ "$status" = 0 ] && [ "$match" = 1 ]; then
     if printf 'intent %s %s ;\n' "$line" "$size" >>"$journal" && durable "$journal" &&
       tail -c "$output_bytes" "$result" >>"$log" && durable "$log" &&
@@ -330,6 +326,12 @@ while IFS=$tab read -r tag result; do
     esac
     printf '%s: line %s failed (%s), not appended: %s\n' "$me" "$line" "$why" \
       "$(sed -n "${line}p" "$batch")" >&2
+    # What the simulator said on its error output tells why; for the runs that
+    # played it is only the banner it writes every time.
+    if [ "$error_bytes" -gt 0 ] 2>/dev/null; then
+      printf '%s: line %s, the simulator says:\n' "$me" "$line" >&2
+      tail -n +2 "$result" | dd bs=1 count="$error_bytes" >&2 2>/dev/null
+    fi
   fi
   # Results are removed in batches, so a long play keeps little in the working
   # directory; the options given to GNU parallel are no longer needed.

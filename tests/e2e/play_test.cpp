@@ -444,6 +444,10 @@ TEST(Play, AFailingRunIsReportedAndLeftOutAndTheOthersArePlayed) {
                             "crobots -m2 -l1000 gamma.r 'my bot.r' <cr >>crobots.log\n"),
             std::string::npos)
       << played.err;
+  EXPECT_NE(played.err.find("line 3, the simulator says:\nstand-in crobots\nstand-in: my bot.r fails\n"),
+            std::string::npos)
+      << played.err;
+  EXPECT_EQ(played.err.find("line 1,"), std::string::npos) << "a run that played shows no banner";
   EXPECT_NE(played.out.find("2 lines played, 1 failed, "), std::string::npos) << played.out;
   const std::string log = read_file(dir / "crobots.log");
   EXPECT_EQ(count_lines(log, "Match "), 4u) << "the two lines that played, none of the third";
