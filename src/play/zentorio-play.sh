@@ -65,7 +65,8 @@ esac
 
 command -v parallel >/dev/null 2>&1 ||
   die "GNU parallel is not installed (Debian: apt-get install parallel)"
-parallel --version 2>/dev/null | grep -q '^GNU parallel' ||
+# Read, not run: GNU parallel takes a tenth of a second to start.
+grep -q 'GNU [Pp]arallel' "$(command -v parallel)" 2>/dev/null ||
   die "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)"
 if [ -n "$hosts" ]; then
   command -v rsync >/dev/null 2>&1 ||
@@ -112,8 +113,8 @@ header="zentorio-play journal 1 $(cksum <"$batch") ;"
 # line numbers, the commands without their redirection and the logs by number
 # (one a line, as GNU parallel reads its linked inputs), the logs those numbers
 # stand for and the robot files the lines name, each with the first lines that
-# name it, the append to undo, and a fresh journal of the done records. It prints the number
-# of lines and of lines still to play.
+# name it; then the append to undo, and a fresh journal of the done records. It
+# prints the number of lines and of lines still to play.
 scan=$(cat <<'EOF'
 function problem(text) {
   if (++problems <= 5) printf "%s: %s\n", me, text > "/dev/stderr"
