@@ -6,13 +6,13 @@
 # killed go on where it stopped, with no run lost, doubled or cut.
 #
 # The journal (BATCH.journal) starts with a header that binds it to the batch
-# file's checksum. Appends are made by this one process, one at a time; for each
-# it records "intent LINE SIZE ;" (SIZE: the log's length before the append) and
-# makes it durable, appends and makes the log durable, then records
-# "done LINE ;". A record counts only with its closing ";", so one cut short by a
-# power cut is never read. On a resume an intent without its done record is the
-# one append that may have been cut: its log is cut back to SIZE, and the line is
-# played again with every other line that has no done record.
+# file's checksum. Appends are made by one process of the player, one at a
+# time; for each it records "intent LINE SIZE ;" (SIZE: the log's length before
+# the append) and makes it durable, appends and makes the log durable, then
+# records "done LINE ;". A record counts only with its closing ";", so one cut
+# short by a power cut is never read. On a resume an intent without its done
+# record is the one append that may have been cut: its log is cut back to SIZE,
+# and the line is played again with every other line that has no done record.
 set -u
 
 me=zentorio-play
@@ -68,6 +68,8 @@ command -v parallel >/dev/null 2>&1 ||
 # Read, not run: GNU parallel takes a tenth of a second to start.
 grep -q 'GNU [Pp]arallel' "$(command -v parallel)" 2>/dev/null ||
   die "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)"
+command -v perl >/dev/null 2>&1 ||
+  die "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)"
 if [ -n "$hosts" ]; then
   command -v rsync >/dev/null 2>&1 ||
     die "-S needs rsync to send the robot files (Debian: apt-get install rsync)"
