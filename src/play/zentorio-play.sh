@@ -40,9 +40,10 @@ die() {
   exit 2
 }
 
-# Makes a file's contents durable before the next step relies on them.
+# Makes a file's contents durable before the next step relies on them; a sync
+# that takes no file syncs everything.
 durable() {
-  if [ "$sync_takes_files" = yes ]; then sync "$1"; else sync; fi
+  sync "$1" 2>/dev/null || sync
 }
 
 jobs=
@@ -99,7 +100,6 @@ exec 9<"$batch"
 if command -v flock >/dev/null 2>&1; then
   flock -n 9 || die "'$batch' is being played already"
 fi
-if sync "$batch" 2>/dev/null; then sync_takes_files=yes; else sync_takes_files=no; fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$me.XXXXXX") || die "cannot make a working directory"
 player=
