@@ -1,6 +1,6 @@
 #include "creator/shuffle.h"
 
-#include <chrono>
+#include "platform/clock.h"
 
 ShuffledDraw::ShuffledDraw(const std::vector<Combination>& table, std::uint64_t seed)
     : remaining_(table), generator_(seed) {}
@@ -18,6 +18,5 @@ Combination ShuffledDraw::next() {
 }
 
 std::uint64_t clock_seed() {
-  return static_cast<std::uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  return static_cast<std::uint64_t>(machine_clock().wall_nanoseconds());
 }

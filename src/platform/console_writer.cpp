@@ -42,6 +42,7 @@ void ConsoleWriter::write_line(std::string_view text) {
 void ConsoleWriter::clear_screen() {
   if (screen_.is_terminal()) {
     write("\x1b[H\x1b[2J");
+    column_ = 0;  // the cursor stands at the top left
   }
 }
 

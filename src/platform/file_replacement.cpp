@@ -63,7 +63,9 @@ std::optional<ReplacedFile> file_to_replace(const std::string& path) {
 }
 
 // Creates the temporary file for `file` in its directory; -1 when it cannot
-// be made. A replaced file's permissions (and, where allowed, owner) carry over.
+// be made. A replaced file's permissions (and, where allowed, owner) carry
+// over; the set-user, set-group and sticky bits do not (no file written here
+// has a use for them, and new contents should not inherit them).
 int create_temporary(const ReplacedFile& file, std::string& temporary) {
   const std::string directory = directory_of(file.path);
   const std::string name = file.path.substr(directory.size()).substr(0, NAME_PART);
@@ -75,7 +77,7 @@ int create_temporary(const ReplacedFile& file, std::string& temporary) {
     if (fd >= 0) {
       if (file.info) {
         [[maybe_unused]] const int owner = ::fchown(fd, file.info->st_uid, file.info->st_gid);
-        ::fchmod(fd, file.info->st_mode & 07777);
+        ::fchmod(fd, file.info->st_mode & 0777);
       }
       return fd;
     }

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -21,9 +22,8 @@ volatile sig_atomic_t interrupt_exits_0 = 0;
 // Every signal whose default action ends the process and that can be caught.
 // SIGPIPE and SIGXFSZ are ignored instead, so that the write fails and is reported.
 constexpr int ENDING_SIGNALS[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE,
-    SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,   SIGVTALRM, SIGPROF,
-    SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGIO
     SIGIO,
 #endif
@@ -60,14 +60,14 @@ void take_raw_mode() {
   }
 }
 
-void die_by(int number) {
+// Lets the signal's default action happen now, from inside its own handler.
+void take_default_action(int number) {
   ::signal(number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, number);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(number);
-  ::_exit(128 + number);  // not reached: the signal's default action ends the process
 }
 
 extern "C" void on_ending_signal(int number) {
@@ -77,18 +77,16 @@ extern "C" void on_ending_signal(int number) {
   if (number == SIGINT && interrupt_exits_0) {
     ::_exit(0);
   }
-  die_by(number);
+  take_default_action(number);
+  ::_exit(128 + number);  // not reached: the default action ends the process
 }
 
 extern "C" void on_stop_signal(int number) {
   const int saved_errno = errno;
   give_terminal_back(TCSANOW);
-  ::signal(number, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(number);  // the process stops here, or goes on at once when no shell could continue it
+  // The process stops here, or goes on at once when no shell could continue
+  // it (an orphaned process group).
+  take_default_action(number);
   struct sigaction again {};
   again.sa_handler = on_stop_signal;
   again.sa_flags = SA_RESTART;
@@ -227,5 +225,13 @@ bool StandardInput::byte_follows_at_once() {
 StandardOutput::StandardOutput() : terminal_(::isatty(STDOUT_FILENO) != 0) {}
 
 bool StandardOutput::write(std::string_view bytes) { return write_fully(STDOUT_FILENO, bytes); }
+
+std::size_t StandardOutput::columns() const {
+  struct winsize size {};
+  if (terminal_ && ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+    return size.ws_col;
+  }
+  return ScreenOutput::columns();
+}
 
 void StandardOutput::write_error(std::string_view bytes) { write_fully(STDERR_FILENO, bytes); }

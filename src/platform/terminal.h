@@ -50,6 +50,7 @@ class StandardOutput : public ScreenOutput {
   StandardOutput();
   bool write(std::string_view bytes) override;
   bool is_terminal() const override { return terminal_; }
+  std::size_t columns() const override;
   void write_error(std::string_view bytes) override;
 
  private:

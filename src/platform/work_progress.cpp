@@ -9,7 +9,8 @@ constexpr std::int64_t SHOWN_AFTER_NS = 1'000'000'000;
 
 }  // namespace
 
-WorkProgress::WorkProgress(ConsoleWriter& screen, Clock& clock) : screen_(&screen), clock_(&clock) {}
+WorkProgress::WorkProgress(ConsoleWriter& screen, Clock& clock)
+    : screen_(&screen), clock_(&clock) {}
 
 void WorkProgress::start(std::uint64_t total) {
   total_ = total;
@@ -22,10 +23,10 @@ void WorkProgress::update(std::uint64_t done) {
   const auto percent = static_cast<std::uint64_t>(share >= 1.0 ? 100.0 : share * 100.0);
   // The first unit count of the next percent, so that the clock is read at
   // most once a percent.
-  next_update_ = percent >= 100 ? std::numeric_limits<std::uint64_t>::max()
-                                : static_cast<std::uint64_t>(static_cast<double>(total_) *
-                                                             static_cast<double>(percent + 1) /
-                                                             100.0);
+  next_update_ = percent >= 100
+                     ? std::numeric_limits<std::uint64_t>::max()
+                     : static_cast<std::uint64_t>(static_cast<double>(total_) *
+                                                  static_cast<double>(percent + 1) / 100.0);
   if (next_update_ <= done) {
     next_update_ = done + 1;
   }

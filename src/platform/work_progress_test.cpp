@@ -29,8 +29,7 @@ TEST(WorkProgressTest, ShowsThePercentOnlyOnATerminalAfterASecondAndErasesIt) {
       {"scripted", false, HALF_SECOND, 1000, "Work ...", "Work ...OK"},
       {"size not known", true, HALF_SECOND, 0, "Work ...", "Work ...OK"},
       // Backspaces cannot go back across the right margin: no figure there.
-      {"at the margin", true, HALF_SECOND, 1000, std::string(77, '-'),
-       std::string(77, '-') + "OK"},
+      {"at the margin", true, HALF_SECOND, 1000, std::string(77, '-'), std::string(77, '-') + "OK"},
       {"one short of it", true, HALF_SECOND, 1000, std::string(76, '-'),
        std::string(76, '-') + " 9%\b\b\b   \b\b\bOK"},
   };

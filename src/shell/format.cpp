@@ -26,11 +26,3 @@ std::string format_real(double value, int width, int decimals) {
 std::string cut_text(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, max));
 }
-
-std::string join_texts(std::initializer_list<std::string_view> pieces) {
-  std::string result;
-  for (const std::string_view piece : pieces) {
-    result.append(piece.substr(0, MAX_JOINED - result.size()));
-  }
-  return result;
-}

@@ -1,16 +1,12 @@
 // Every output format of the programs in one place: whole numbers with and
-// without width, texts in a width or cut to their maximum, joined texts, and
-// reals in fixed point.
+// without width, texts in a width or cut to their maximum, and reals in fixed
+// point.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <string_view>
-
-/// The most characters a text built by joining pieces holds.
-constexpr std::size_t MAX_JOINED = 255;
 
 /// Decimal digits, with a leading "-" when negative, no blanks.
 std::string format_whole(std::int64_t value);
@@ -27,6 +23,3 @@ std::string format_real(double value, int width, int decimals);
 
 /// `text` as stored in a text of at most `max` characters: its first ones.
 std::string cut_text(std::string_view text, std::size_t max);
-
-/// The pieces joined, cut to MAX_JOINED characters.
-std::string join_texts(std::initializer_list<std::string_view> pieces);

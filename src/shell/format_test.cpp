@@ -31,12 +31,4 @@ TEST(FormatTest, RealsInFixedPoint) {
   EXPECT_EQ(format_real(1e20, 0, 0), "100000000000000000000");  // no exponent
 }
 
-TEST(FormatTest, JoinedTextsHoldAtMost255Characters) {
-  const std::string long_piece(200, 'x');
-  const std::string joined = join_texts({"crobots ", long_piece, " ", long_piece});
-  EXPECT_EQ(joined.size(), MAX_JOINED);
-  EXPECT_EQ(joined.substr(0, 9), "crobots x");
-  EXPECT_EQ(join_texts({"a", "b", "c"}), "abc");
-}
-
 }  // namespace

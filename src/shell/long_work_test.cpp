@@ -52,7 +52,8 @@ std::vector<std::string> screen_image(const std::string& bytes) {
 
 // Whether `bytes` hold a progress figure taken back: " N%" and its Backspaces.
 bool holds_a_figure(const std::string& bytes) {
-  for (std::size_t at = bytes.find("%\b"); at != std::string::npos; at = bytes.find("%\b", at + 1)) {
+  for (std::size_t at = bytes.find("%\b"); at != std::string::npos;
+       at = bytes.find("%\b", at + 1)) {
     if (at >= 2 && bytes[at - 1] >= '0' && bytes[at - 1] <= '9') {
       return true;
     }

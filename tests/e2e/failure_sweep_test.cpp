@@ -202,6 +202,9 @@ TEST(FailureSweep, EndOfInputAtEveryKindOfPromptIsRunTimeError100) {
     EXPECT_EQ(result.exit_code, 100) << c.prompt << "\n" << result.out;
     EXPECT_TRUE(result.out.ends_with(std::string("\r\nRuntime error 100 at ") + c.where + ".\r\n"))
         << c.prompt << "\n" << result.out;
+    // Nothing is left half-done: the page asked for before its title was
+    // never written, so it is not there.
+    EXPECT_EQ(entries(dir), std::set<std::string>{"res.log"}) << c.prompt;
   }
 }
 

@@ -80,9 +80,9 @@ std::string readme() {
 
 /// The robots of the walk's directory, and the stand-in's rank of each. No name ends
 /// another, so each robot's figures follow from the batch lines alone.
-const std::map<std::string, int> ROBOTS = {
-    {"alpha.r", 8}, {"beta.r", 3},  {"delta.r", 5}, {"epsilon.r", 1},
-    {"gamma.r", 2}, {"omega.r", 6}, {"theta.r", 7}, {"zeta.r", 4}};
+const std::map<std::string, int> ROBOTS = {{"alpha.r", 8},   {"beta.r", 3},  {"delta.r", 5},
+                                           {"epsilon.r", 1}, {"gamma.r", 2}, {"omega.r", 6},
+                                           {"theta.r", 7},   {"zeta.r", 4}};
 
 struct Tally {
   long games = 0, wins = 0, ties = 0;

@@ -31,10 +31,28 @@ void read_into(int fd, std::string& text, bool& open) {
   }
 }
 
-void make_pipe(int ends[2]) {
-  if (::pipe(ends) != 0) {
+// A child's standard input, output and error: ends [0] to read, [1] to write.
+struct ChildPipes {
+  int in[2];
+  int out[2];
+  int err[2];
+  std::vector<int> all() const { return {in[0], in[1], out[0], out[1], err[0], err[1]}; }
+};
+
+ChildPipes make_child_pipes() {
+  ChildPipes pipes;
+  if (::pipe(pipes.in) != 0 || ::pipe(pipes.out) != 0 || ::pipe(pipes.err) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  return pipes;
+}
+
+pid_t fork_child() {
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    throw std::runtime_error("fork failed");
+  }
+  return pid;
 }
 
 // In the child: a step of starting the program failed. Says which and why on
@@ -107,16 +125,9 @@ std::string binary_path(const std::string& name) {
 void pause_briefly() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 ProcessResult run_process(const std::string& program, const ProcessOptions& options) {
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  make_pipe(in_pipe);
-  make_pipe(out_pipe);
-  make_pipe(err_pipe);
-  const std::vector<int> all = {in_pipe[0], in_pipe[1],  out_pipe[0],
-                                out_pipe[1], err_pipe[0], err_pipe[1]};
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    throw std::runtime_error("fork failed");
-  }
+  const ChildPipes pipes = make_child_pipes();
+  const auto& [in_pipe, out_pipe, err_pipe] = pipes;
+  const pid_t pid = fork_child();
   if (pid == 0) {
     int out = out_pipe[1];
     if (options.close_stdout) {
@@ -127,7 +138,7 @@ ProcessResult run_process(const std::string& program, const ProcessOptions& opti
         cannot_start(program, ("open " + options.stdout_path).c_str());
       }
     }
-    exec_child(program, options, in_pipe[0], out, err_pipe[1], all);
+    exec_child(program, options, in_pipe[0], out, err_pipe[1], pipes.all());
   }
   ::close(in_pipe[0]);
   ::close(out_pipe[1]);
@@ -195,18 +206,11 @@ ProcessResult run_process(const std::string& program, const ProcessOptions& opti
 }
 
 RunningProcess::RunningProcess(const std::string& program, const ProcessOptions& options) {
-  int in_pipe[2], out_pipe[2], err_pipe[2];
-  make_pipe(in_pipe);
-  make_pipe(out_pipe);
-  make_pipe(err_pipe);
-  const std::vector<int> all = {in_pipe[0], in_pipe[1],  out_pipe[0],
-                                out_pipe[1], err_pipe[0], err_pipe[1]};
-  pid_ = ::fork();
-  if (pid_ < 0) {
-    throw std::runtime_error("fork failed");
-  }
+  const ChildPipes pipes = make_child_pipes();
+  const auto& [in_pipe, out_pipe, err_pipe] = pipes;
+  pid_ = fork_child();
   if (pid_ == 0) {
-    exec_child(program, options, in_pipe[0], out_pipe[1], err_pipe[1], all);
+    exec_child(program, options, in_pipe[0], out_pipe[1], err_pipe[1], pipes.all());
   }
   ::close(in_pipe[0]);
   ::close(err_pipe[1]);

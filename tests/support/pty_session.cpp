@@ -24,6 +24,10 @@ constexpr char STOPPED = 'T';
 constexpr char CONTINUED = 'C';
 constexpr char ENDED = 'X';
 
+// What the test asks of the stand-in shell.
+constexpr char TO_BACKGROUND = 'b';
+constexpr char TO_FOREGROUND = 'f';
+
 void write_all(int fd, const void* bytes, std::size_t size) {
   const char* p = static_cast<const char*>(bytes);
   while (size > 0) {
@@ -95,14 +99,16 @@ void default_signals() {
 }
 
 // The stand-in shell: leads the terminal's session, starts the program as its
-// foreground job and reports on `events` what becomes of it.
+// foreground job, reports on `events` what becomes of it, and takes `bg` and
+// `fg` from `commands`.
 [[noreturn]] void run_shell(const std::string& program, const std::vector<std::string>& args,
-                            const std::string& cwd, int master, int slave, int events) {
+                            const std::string& cwd, int master, int slave, int events,
+                            int commands) {
   ::close(master);
   // Nothing of the test's open files: a FIFO the test holds must see its end
   // when the test closes it.
   for (int fd = 3; fd < 1024; ++fd) {
-    if (fd != slave && fd != events) {
+    if (fd != slave && fd != events && fd != commands) {
       ::close(fd);
     }
   }
@@ -111,7 +117,7 @@ void default_signals() {
   default_signals();
   ::signal(SIGTTOU, SIG_IGN);
   // The tests end programs by SIGQUIT and SIGABRT: no core files in their directories.
-  const struct rlimit no_core {0, 0};
+  const struct rlimit no_core { 0, 0 };
   ::setrlimit(RLIMIT_CORE, &no_core);
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -119,15 +125,28 @@ void default_signals() {
   }
   ::setpgid(pid, pid);
   ::tcsetpgrp(slave, pid);
-  ::close(slave);
   write_all(events, &pid, sizeof pid);
   for (;;) {
+    pollfd command{commands, POLLIN, 0};
+    if (::poll(&command, 1, 5) > 0) {
+      char asked = 0;
+      if (read_all(commands, &asked, 1)) {
+        // As a shell does: the terminal goes to the job or back to the shell,
+        // then the job goes on.
+        ::tcsetpgrp(slave, asked == TO_FOREGROUND ? pid : ::getpgrp());
+        ::kill(-pid, SIGCONT);
+      }
+    }
     int status = 0;
-    if (::waitpid(pid, &status, WUNTRACED | WCONTINUED) < 0) {
+    const pid_t changed = ::waitpid(pid, &status, WUNTRACED | WCONTINUED | WNOHANG);
+    if (changed < 0) {
       if (errno == EINTR) {
         continue;
       }
       ::_exit(1);
+    }
+    if (changed == 0) {
+      continue;
     }
     if (WIFSTOPPED(status)) {
       write_all(events, &STOPPED, 1);
@@ -151,7 +170,8 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
   // Read here, before any process could have changed them.
   ::tcgetattr(slave_, &before_);
   int pipe_ends[2];
-  if (::pipe2(pipe_ends, O_CLOEXEC) != 0) {
+  int command_ends[2];
+  if (::pipe2(pipe_ends, O_CLOEXEC) != 0 || ::pipe2(command_ends, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
   shell_ = ::fork();
@@ -160,10 +180,13 @@ PtySession::PtySession(const std::string& program, const std::vector<std::string
   }
   if (shell_ == 0) {
     ::close(pipe_ends[0]);
-    run_shell(program, args, cwd, master_, slave_, pipe_ends[1]);
+    ::close(command_ends[1]);
+    run_shell(program, args, cwd, master_, slave_, pipe_ends[1], command_ends[0]);
   }
   ::close(pipe_ends[1]);
+  ::close(command_ends[0]);
   events_ = pipe_ends[0];
+  commands_ = command_ends[1];
   if (!read_all(events_, &pid_, sizeof pid_)) {
     throw std::runtime_error("the program did not start");
   }
@@ -178,6 +201,7 @@ PtySession::~PtySession() {
     ::waitpid(shell_, nullptr, 0);
   }
   ::close(events_);
+  ::close(commands_);
   ::close(master_);
   ::close(slave_);
 }
@@ -210,8 +234,8 @@ void PtySession::send_signal(int number) { ::kill(pid_, number); }
 
 char PtySession::next_event() {
   pollfd ready{events_, POLLIN, 0};
-  const int waited = static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(OUTPUT_LIMIT).count());
+  const int waited =
+      static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(OUTPUT_LIMIT).count());
   char event = 0;
   if (::poll(&ready, 1, waited) <= 0 || !read_all(events_, &event, 1)) {
     return 0;
@@ -235,7 +259,9 @@ bool PtySession::wait_stopped() {
   }
 }
 
-void PtySession::continue_in_foreground() { ::kill(-pid_, SIGCONT); }
+void PtySession::continue_in_foreground() { write_all(commands_, &TO_FOREGROUND, 1); }
+
+void PtySession::continue_in_background() { write_all(commands_, &TO_BACKGROUND, 1); }
 
 bool PtySession::wait_attributes_change(const termios& from) {
   const auto limit = std::chrono::steady_clock::now() + OUTPUT_LIMIT;

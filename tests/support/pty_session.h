@@ -30,6 +30,9 @@ class PtySession {
   bool wait_stopped();
   /// Lets a stopped program go on in the foreground, as the shell's `fg` does.
   void continue_in_foreground();
+  /// Lets a stopped program go on in the background, the terminal kept by the
+  /// shell, as the shell's `bg` does.
+  void continue_in_background();
   /// Waits until the terminal's attributes differ from `from` (or the limit
   /// passes); false when they never did.
   bool wait_attributes_change(const termios& from);
@@ -48,9 +51,10 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
-  int events_ = -1;     // what the stand-in shell saw of the program: stops, continues, the end
-  pid_t shell_ = -1;    // the stand-in shell
-  pid_t pid_ = -1;      // the program, leader of its own process group
+  int events_ = -1;       // what the stand-in shell saw of the program: stops, continues, the end
+  int commands_ = -1;     // `bg` and `fg` for the stand-in shell
+  pid_t shell_ = -1;      // the stand-in shell
+  pid_t pid_ = -1;        // the program, leader of its own process group
   int exit_status_ = -1;  // no status: the program did not end
   bool ended_ = false;
   termios before_{};
