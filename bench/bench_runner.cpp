@@ -97,10 +97,12 @@ int main(int argc, char** argv) {
     const double ratio = figure.base.seconds > 0 ? figure.ours.seconds / figure.base.seconds : 0;
     const bool timed = figure.max_ratio > 0;
     const bool met = (!timed || ratio <= figure.max_ratio) && figure.ours.exit_code == 0 &&
+                     (figure.max_seconds == 0 || figure.ours.seconds <= figure.max_seconds) &&
                      (figure.max_peak_kb == 0 || figure.ours.peak_kb < figure.max_peak_kb);
     all_met = all_met && met;
     char limit[16] = "      -";
-    if (timed) std::snprintf(limit, sizeof limit, "%6.1fx", figure.max_ratio);
+    if (timed) std::snprintf(limit, sizeof limit, "%6.2fx", figure.max_ratio);
+    if (figure.max_seconds > 0) std::snprintf(limit, sizeof limit, "%5.3fs", figure.max_seconds);
     std::printf("%-46s %9.3f %9.3f %6.2fx %s %9.1f  %s%s\n", figure.name.c_str(),
                 figure.ours.seconds, figure.base.seconds, ratio, limit,
                 figure.ours.peak_kb / 1024.0, figure.baseline.c_str(), met ? "" : "  [MISSED]");

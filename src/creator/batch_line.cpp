@@ -32,15 +32,20 @@ std::string single_quoted(std::string_view name) {
   return quoted;
 }
 
+// The name as one word of the shell: unchanged when plain, else single-quoted.
+std::string shell_word(const std::string& name) {
+  return is_plain_word(name) ? name : single_quoted(name);
+}
+
 }  // namespace
 
 BatchLineBuilder::BatchLineBuilder(const CreatorSession& session)
     : head_("crobots -m" + session.repetitions_text + " -l" + session.cycles_text),
-      tail_(" <cr >>" + session.redirect_base + ".log"),
+      tail_(std::string(" <cr >>").append(shell_word(session.redirect_base + ".log"))),
       robots_per_match_(session.robots_per_match) {
   words_.reserve(session.robot_names.size());
   for (const std::string& name : session.robot_names) {
-    words_.push_back(" " + (is_plain_word(name) ? name : single_quoted(name)));
+    words_.push_back(std::string(" ").append(shell_word(name)));
   }
 }
 

@@ -1,7 +1,8 @@
 // The lines of the tournament batch file: "crobots -m" repetitions " -l" cycles,
-// the robots' names, " <cr >>" and the log base with ".log". A robot name that
-// the POSIX shell would read as more than a plain word is written in single
-// quotes, so a file found in a directory cannot run commands.
+// the robots' names, " <cr >>" and the log base with ".log". A robot name or a
+// log that the POSIX shell would read as more than a plain word is written in
+// single quotes, so a file found in a directory cannot run commands and a log
+// typed with a blank is one file.
 #pragma once
 
 #include <string>

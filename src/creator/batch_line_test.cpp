@@ -57,6 +57,18 @@ TEST(BatchLine, NamesTheShellWouldReadOtherwiseAreSingleQuoted) {
   }
 }
 
+TEST(BatchLine, ALogThatIsNoPlainWordIsQuotedWithItsExtension) {
+  // Unquoted, "Tornei 2024/crobots" would send the output to "Tornei" and give
+  // the simulator "2024/crobots.log" as a robot.
+  EXPECT_EQ(format_batch_line(session_with({"a.r", "b.r"}, 2, "100", "200000", "Tornei 2024/crobots"),
+                              {1, 2}),
+            "crobots -m100 -l200000 a.r b.r <cr >>'Tornei 2024/crobots.log'");
+  EXPECT_EQ(format_batch_line(session_with({"a.r", "b.r"}, 2, "100", "200000", "it's"), {1, 2}),
+            "crobots -m100 -l200000 a.r b.r <cr >>'it'\\''s.log'");
+  EXPECT_EQ(format_batch_line(session_with({"a.r", "b.r"}, 2, "100", "200000", "logs/t-1"), {1, 2}),
+            "crobots -m100 -l200000 a.r b.r <cr >>logs/t-1.log");
+}
+
 TEST(BatchLine, LongLinesAreWholeWithTheirRedirectionAndQuotes) {
   // Four names of 79 characters and one that needs quotes make lines far past
   // 255 characters; each still ends with its redirection and closes its quotes.

@@ -38,36 +38,49 @@ constexpr int ENDING_SIGNALS[] = {
 // How long the bytes after ESC of a function key may take to arrive.
 constexpr int ESCAPE_SEQUENCE_MS = 50;
 
-void give_terminal_back(int when) {
-  if (raw_mode_set) {
-    ::tcsetattr(STDIN_FILENO, when, &saved_attributes);
-    raw_mode_set = 0;
-  }
+// Whether the terminal is the program's to set: it is in the terminal's
+// foreground process group, or the terminal is not its controlling one (and
+// then no job control applies).
+bool in_the_foreground() {
+  const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+  return foreground < 0 || foreground == ::getpgrp();
 }
 
-bool in_the_foreground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+void give_terminal_back(int when) {
+  // From the background the terminal is another job's (and setting it would
+  // stop the program by SIGTTOU instead of letting it end).
+  if (raw_mode_set && in_the_foreground()) {
+    ::tcsetattr(STDIN_FILENO, when, &saved_attributes);
+  }
+  raw_mode_set = 0;
+}
 
 // Also after a stop the program could not see (SIGSTOP), when the shell may
 // have set the terminal its own way meanwhile.
 void take_raw_mode() {
-  // In the background the terminal belongs to another job: raw mode waits for
-  // the SIGCONT of the job's return to the foreground.
-  if (raw_mode_wanted && in_the_foreground()) {
-    raw_mode_set = 1;
-    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw_attributes) != 0) {
-      raw_mode_set = 0;
-    }
+  if (!raw_mode_wanted) {
+    return;
+  }
+  // Continued in the background: the terminal is the shell's now, and raw
+  // mode waits for the SIGCONT of the return to the foreground.
+  if (!in_the_foreground()) {
+    raw_mode_set = 0;
+    return;
+  }
+  raw_mode_set = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw_attributes) != 0) {
+    raw_mode_set = 0;
   }
 }
 
-void die_by(int number) {
+// Lets the signal's default action happen now, from inside its own handler.
+void take_default_action(int number) {
   ::signal(number, SIG_DFL);
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, number);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::raise(number);
-  ::_exit(128 + number);  // not reached: the signal's default action ends the process
 }
 
 extern "C" void on_ending_signal(int number) {
@@ -77,18 +90,16 @@ extern "C" void on_ending_signal(int number) {
   if (number == SIGINT && interrupt_exits_0) {
     ::_exit(0);
   }
-  die_by(number);
+  take_default_action(number);
+  ::_exit(128 + number);  // not reached: the default action ends the process
 }
 
 extern "C" void on_stop_signal(int number) {
   const int saved_errno = errno;
   give_terminal_back(TCSANOW);
-  ::signal(number, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, number);
-  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  ::raise(number);  // the process stops here, or goes on at once when no shell could continue it
+  // The process stops here, or goes on at once when no shell could continue
+  // it (an orphaned process group).
+  take_default_action(number);
   struct sigaction again {};
   again.sa_handler = on_stop_signal;
   again.sa_flags = SA_RESTART;

@@ -71,6 +71,22 @@ if [ -n "$hosts" ]; then
   command -v rsync >/dev/null 2>&1 ||
     die "-S needs rsync to send the robot files (Debian: apt-get install rsync)"
 fi
+# Lines are played here unless a host list leaves this machine (":") out.
+plays_here=yes
+if [ -n "$hosts" ]; then
+  plays_here=no
+  set -f
+  saved_ifs=$IFS
+  IFS=,
+  for host in $hosts; do
+    case $host in : | */:) plays_here=yes ;; esac
+  done
+  IFS=$saved_ifs
+  set +f
+fi
+if [ "$plays_here" = yes ]; then
+  command -v crobots >/dev/null 2>&1 || die "the simulator crobots is not on the PATH"
+fi
 [ -f "$batch" ] && [ -r "$batch" ] ||
   die "no batch file '$batch' (zentorio's creator writes it, menu choice 1)"
 
@@ -93,9 +109,10 @@ header="zentorio-play journal 1 $(cksum <"$batch") ;"
 
 # One pass over the journal and the batch file: every line must be a simulator
 # line of the creator's form. For the lines without a done record it writes the
-# line numbers, the commands without their redirection and the logs (one a line,
-# as GNU parallel reads its linked inputs), the robot files those lines name, the
-# append to undo, and a fresh journal of the done records. It prints the number
+# line numbers, the commands without their redirection and the logs by number
+# (one a line, as GNU parallel reads its linked inputs), the logs those numbers
+# stand for and the robot files the lines name, each with the first lines that
+# name it, the append to undo, and a fresh journal of the done records. It prints the number
 # of lines and of lines still to play.
 scan=$(cat <<'EOF'
 function problem(text) {
@@ -110,7 +127,7 @@ function unquoted(word) {
 BEGIN {
   plain = "[A-Za-z0-9._+/:,@%-]+"
   robot_word = "^ (" plain "|'[^']*'(\\\\''[^']*')*)"
-  line_tail = "^ <cr >>[A-Za-z0-9._+/:,@%-]*[.]log$"
+  log_word = "^ <cr >>(" plain "|'[^']*'(\\\\''[^']*')*)$"
   found = 0; records = 0
   while ((getline record < journal) > 0) {
     if (++records == 1) {
@@ -138,20 +155,21 @@ BEGIN {
       line = substr(line, RLENGTH + 1)
     }
   }
-  if (line !~ line_tail || robots < 2 || robots > 4) {
+  log_name = ""
+  if (match(line, log_word)) log_name = unquoted(substr(line, 8))
+  if (log_name !~ /[.]log$/ || robots < 2 || robots > 4) {
     if ($0 ~ /\r$/) problem("line " NR " ends with a CR: this batch file was written for another system; strip the CRs with tr -d '\\r'")
     else problem("line " NR " is not a simulator line of the creator's form: " $0)
     robots = 0
     next
   }
-  log_name = substr(line, 8)
   if (NR == intent) intent_log = log_name
   if (NR in done) next
   ++pending
   print NR > (dir "/numbers")
   print substr($0, 1, length($0) - length(line)) " <cr" > (dir "/commands")
-  print log_name > (dir "/logs")
-  if (!(log_name in log_line)) { log_line[log_name] = NR; logs[++log_count] = log_name }
+  if (!(log_name in log_number)) { log_number[log_name] = ++log_count; log_line[log_count] = NR; logs[log_count] = log_name }
+  print log_number[log_name] > (dir "/logs")
   for (i = 1; i <= robots; ++i) {
     if (!(name[i] in lines_of)) { robot[++robot_count] = name[i]; lines_of[name[i]] = NR; shown[name[i]] = 1 }
     else if (++shown[name[i]] <= 5) lines_of[name[i]] = lines_of[name[i]] ", " NR
@@ -165,7 +183,7 @@ END {
   if (problems) exit 4
   printf "" > (dir "/robots"); printf "" > (dir "/log_names")
   for (i = 1; i <= robot_count; ++i) print lines_of[robot[i]] "\t" robot[i] > (dir "/robots")
-  for (i = 1; i <= log_count; ++i) print log_line[logs[i]] "\t" logs[i] > (dir "/log_names")
+  for (i = 1; i <= log_count; ++i) print log_line[i] "\t" logs[i] > (dir "/log_names")
   if (intent != "" && !(intent in done) && intent_log != "") print intent_size "\t" intent_log > (dir "/undo")
   print NR, pending + 0
 }
@@ -179,7 +197,7 @@ case $? in
      die "'$journal' was made for another batch file ('$batch' has changed since it was started).
 To play '$batch' from its first line, remove '$journal' and move aside the logs it names." ;;
   4) rm -f "$journal.new"; die "'$batch' is not played: no line was run" ;;
-  *) rm -f "$journal.new"; die "cannot read '$batch' or '$journal'" ;;
+  *) rm -f "$journal.new"; die "cannot read '$batch' or write its journal '$journal'" ;;
 esac
 read -r total pending <<EOF
 $counts
@@ -187,11 +205,20 @@ EOF
 
 # Every robot file must be there: the simulator plays on without one it cannot
 # open, and the standings would be silently wrong.
+# Sent to other hosts, a robot file goes into the directory made there for the
+# play and is removed from it after, so its name must stay inside it.
 missing=no
 while IFS=$tab read -r lines name; do
   if ! [ -f "$name" ] || ! [ -r "$name" ]; then
     printf "%s: no robot file '%s' (named in line %s)\n" "$me" "$name" "$lines" >&2
     missing=yes
+  elif [ -n "$hosts" ]; then
+    case /$name/ in
+      //* | */../*)
+        printf "%s: with -S, robot files are named below the current directory, not as '%s' (line %s)\n" \
+          "$me" "$name" "$lines" >&2
+        missing=yes ;;
+    esac
   fi
 done <"$work/robots"
 [ "$missing" = no ] || { rm -f "$journal.new"; die "'$batch' is not played: no line was run"; }
@@ -211,7 +238,22 @@ if [ -f "$work/undo" ]; then
 fi
 durable "$journal.new"
 mv -f "$journal.new" "$journal" || die "cannot write '$journal'"
-sync
+durable "$(dirname "$journal")"
+
+# Each log's length, kept up to date by the appends: log_N and size_N for the
+# log numbered N, and same_N, the first number of the same file under another
+# name. While the player runs, it alone writes to its logs.
+count=0
+while IFS=$tab read -r line log; do
+  count=$((count + 1))
+  same=$count
+  other=1
+  while [ "$other" -lt "$count" ]; do
+    eval "[ \"\$log\" -ef \"\$log_$other\" ]" && { same=$other; break; }
+    other=$((other + 1))
+  done
+  eval "log_$count=\$log same_$count=$same size_$count=\$((\$(wc -c <\"\$log\") + 0))"
+done <"$work/log_names"
 
 before=$((total - pending))
 if [ "$pending" -eq 0 ] && [ "$total" -gt 0 ]; then
@@ -226,10 +268,10 @@ fi
 # a host list run in the current directory, not in the directory made for the
 # other hosts.
 job='if [ "${PARALLEL_SSHLOGIN:-}" = : ] && [ -n "${ZENTORIO_PLAY_HERE:-}" ]; then cd "$ZENTORIO_PLAY_HERE" || exit; fi
-o=$(mktemp) && e=$(mktemp) || exit
-eval {2} >"$o" 2>"$e"; s=$?
-m=0; grep -q Match "$o" && m=1
-printf "%s %s %s %s\n" "$s" "$m" $(wc -c <"$e") $(wc -c <"$o"); cat "$e" "$o"; rm -f "$o" "$e"'
+d=$(mktemp -d) || exit
+eval {2} >"$d/o" 2>"$d/e"; s=$?
+cd "$d" || exit; m=0; grep -q Match o && m=1; set -- $(wc -c e o)
+printf "%s %s %s %s\n" "$s" "$m" "$1" "$3"; cat e o; cd / && rm -r "$d"'
 
 set -- --link --files --tmpdir "$work" --tagstring '{1} {3}' \
   -a "$work/numbers" -a "$work/commands" -a "$work/logs"
@@ -250,15 +292,19 @@ export PARALLEL_SHELL
 
 started=$(date +%s)
 mkfifo "$work/results" || die "cannot make a pipe in $work"
-parallel "$@" "$job" >"$work/results" 9<&- &
+parallel "$@" "$job" </dev/null >"$work/results" 9<&- &
 player=$!
 
 played=0
 failed=0
 stopped=
+set --
 while IFS=$tab read -r tag result; do
   line=${tag%% *}
-  log=${tag#* }
+  number=${tag#* }
+  case $line$number in '' | *[!0-9]*) continue ;; esac
+  eval "number=\$same_$number"
+  eval "log=\$log_$number size=\$size_$number"
   status= match= error_bytes=0 output_bytes=0
   { IFS=' ' read -r status match error_bytes output_bytes <"$result"; } 2>/dev/null
   if [ "$error_bytes" -gt 0 ] 2>/dev/null; then
@@ -266,14 +312,13 @@ while IFS=$tab read -r tag result; do
     tail -n +2 "$result" | dd bs=1 count="$error_bytes" >&2 2>/dev/null
   fi
   if [ "$status" = 0 ] && [ "$match" = 1 ]; then
-    size=$(($(wc -c <"$log") + 0))
     if printf 'intent %s %s ;\n' "$line" "$size" >>"$journal" && durable "$journal" &&
       tail -c "$output_bytes" "$result" >>"$log" && durable "$log" &&
       printf 'done %s ;\n' "$line" >>"$journal"; then
       played=$((played + 1))
+      eval "size_$number=\$((size + output_bytes))"
     else
       stopped="cannot append to '$log' or '$journal'"
-      rm -f "$result"
       break
     fi
   else
@@ -286,7 +331,13 @@ while IFS=$tab read -r tag result; do
     printf '%s: line %s failed (%s), not appended: %s\n' "$me" "$line" "$why" \
       "$(sed -n "${line}p" "$batch")" >&2
   fi
-  rm -f "$result"
+  # Results are removed in batches, so a long play keeps little in the working
+  # directory; the options given to GNU parallel are no longer needed.
+  set -- "$@" "$result"
+  if [ $# -ge 64 ]; then
+    rm -f -- "$@"
+    set --
+  fi
 done <"$work/results"
 if [ -n "$stopped" ]; then
   kill "$player" 2>/dev/null

@@ -190,13 +190,13 @@ TEST(Play, CreatesCrAndPlaysABatchFileElsewhereInTheCurrentDirectory) {
   write_robots(dir);
   make_dir(dir / "sub");
   write_file(dir / "sub/start", "crobots -m2 -l1000 alpha.r 'my bot.r' <cr >>sub/one.log\n"
-                                "crobots -m3 -l1000 beta.r gamma.r <cr >>two.log\n");
+                                "crobots -m3 -l1000 beta.r gamma.r <cr >>'two logs.log'\n");
   const ProcessResult played = play(dir, {"sub/start"});
   EXPECT_EQ(played.exit_code, 0) << played.err;
   EXPECT_TRUE(file_exists(dir / "cr"));
   EXPECT_EQ(read_file(dir / "cr"), "");
   EXPECT_EQ(count_lines(read_file(dir / "sub/one.log"), "Match "), 2u);
-  EXPECT_EQ(count_lines(read_file(dir / "two.log"), "Match "), 3u);
+  EXPECT_EQ(count_lines(read_file(dir / "two logs.log"), "Match "), 3u);
   EXPECT_TRUE(file_exists(dir / "sub/start.journal"));
   EXPECT_NE(read_file(dir / "arguments.log").find("[alpha.r][my bot.r]"), std::string::npos);
 
@@ -205,7 +205,7 @@ TEST(Play, CreatesCrAndPlaysABatchFileElsewhereInTheCurrentDirectory) {
   EXPECT_EQ(again.exit_code, 0);
   EXPECT_NE(again.out.find("every line of 'sub/start' was played already"), std::string::npos)
       << again.out;
-  EXPECT_EQ(count_lines(read_file(dir / "two.log"), "Match "), 3u);
+  EXPECT_EQ(count_lines(read_file(dir / "two logs.log"), "Match "), 3u);
 }
 
 /// The player started in a session of its own, so that it can be killed with
@@ -480,6 +480,7 @@ TEST(Play, BadInputIsRefusedAndNothingIsPlayed) {
       {"CR LF line ends", "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\r\n", {}, "",
        "line 1 ends with a CR"},
       {"no parallel", good, {}, "/nonexistent", "GNU parallel is not installed"},
+      {"no simulator", good, {}, "/usr/bin:/bin", "the simulator crobots is not on the PATH"},
       {"another parallel", good, {}, "fake", "not GNU parallel"},
       {"no job count", good, {"-j", "0"}, "", "-j takes the number of runs at once"},
       {"two batch files", good, {"start", "start"}, "", "Usage: zentorio-play"},
@@ -504,6 +505,28 @@ TEST(Play, BadInputIsRefusedAndNothingIsPlayed) {
     EXPECT_FALSE(file_exists(dir / "crobots.log")) << c.name;
     EXPECT_FALSE(file_exists(dir / "start.journal")) << c.name;
     EXPECT_FALSE(file_exists(dir / "cr")) << c.name;
+  }
+}
+
+TEST(Play, RobotFilesOutsideTheCurrentDirectoryAreNotSentToOtherHosts) {
+  // The copies sent to a host are removed after the play: a name that leaves
+  // the play's own directory there could remove a file of the host's.
+  TempDir dir;
+  write_robots(dir);
+  make_dir(dir / "here");
+  for (const std::string& robot : std::vector<std::string>{dir / "alpha.r", "../beta.r", "../bots/../beta.r"}) {
+    write_file(dir / "here/start", "crobots -m2 -l1000 " + robot + " ../gamma.r <cr >>crobots.log\n");
+    ProcessOptions options;
+    options.cwd = dir / "here";
+    options.args = {"-S", "1/alpha"};
+    options.env = player_environment(dir, {{"PARALLEL_SSH", STAND_IN + "/ssh"}, {"STAND_IN_HOSTS", dir / "hosts"}});
+    const ProcessResult played = run_process(binary_path("zentorio-play"), options);
+    EXPECT_EQ(played.exit_code, 2) << robot;
+    EXPECT_NE(played.err.find("with -S, robot files are named below the current directory, not as '" +
+                              robot + "' (line 1)"),
+              std::string::npos)
+        << played.err;
+    EXPECT_FALSE(file_exists(dir / "hosts")) << robot;
   }
 }
 

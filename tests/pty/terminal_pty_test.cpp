@@ -112,53 +112,50 @@ TEST(TerminalPty, RapimetRestoresTheTerminalOnEveryEnding) {
 }
 
 TEST(TerminalPty, CtrlZGivesTheTerminalBackAndTheDialogueGoesOnAfterFg) {
-  TempDir dir;
-  PtySession zentorio(binary_path("zentorio"), {}, dir.path());
-  const termios before = zentorio.attributes_before();
-  zentorio.wait_for("Inserisci la tua scelta -> ");
-  zentorio.type("0");
-  zentorio.wait_for("-> 0");
-  const termios raw = zentorio.attributes();
-  EXPECT_FALSE(same_attributes(raw, before)) << "not in raw mode";
-  zentorio.type("\x1a");  // Ctrl-Z
-  ASSERT_TRUE(zentorio.wait_stopped());
-  EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << "stopped in raw mode";
-  zentorio.continue_in_foreground();
-  ASSERT_TRUE(zentorio.wait_attributes_change(before)) << "raw mode not taken again";
-  EXPECT_TRUE(same_attributes(zentorio.attributes(), raw));
-  // The 0 typed before the stop is still the line's text; Enter takes it.
-  zentorio.type("\r");
-  zentorio.wait_for("Bye bye ...");
-  EXPECT_NE(zentorio.output().find("scelta -> 0\r\n\r\nBye bye ..."), std::string::npos)
-      << zentorio.output();
-  const int status = zentorio.wait_exit();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(same_attributes(zentorio.attributes(), before));
+  for (const bool through_bg : {false, true}) {
+    TempDir dir;
+    PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+    const termios before = zentorio.attributes_before();
+    zentorio.wait_for("Inserisci la tua scelta -> ");
+    zentorio.type("0");
+    zentorio.wait_for("-> 0");
+    const termios raw = zentorio.attributes();
+    EXPECT_FALSE(same_attributes(raw, before)) << "not in raw mode";
+    zentorio.type("\x1a");  // Ctrl-Z
+    ASSERT_TRUE(zentorio.wait_stopped());
+    EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << "stopped in raw mode";
+    if (through_bg) {
+      // bg: the program goes on waiting for its key, which in the background
+      // stops it again (SIGTTIN) with the terminal left as the shell has it.
+      zentorio.continue_in_background();
+      ASSERT_TRUE(zentorio.wait_stopped());
+      EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << "raw in the background";
+    }
+    zentorio.continue_in_foreground();
+    ASSERT_TRUE(zentorio.wait_attributes_change(before)) << "raw mode not taken again";
+    EXPECT_TRUE(same_attributes(zentorio.attributes(), raw)) << through_bg;
+    // The 0 typed before the stop is still the line's text; Enter takes it.
+    zentorio.type("\r");
+    zentorio.wait_for("Bye bye ...");
+    EXPECT_NE(zentorio.output().find("scelta -> 0\r\n\r\nBye bye ..."), std::string::npos)
+        << zentorio.output();
+    const int status = zentorio.wait_exit();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << through_bg;
+    EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << through_bg;
+  }
 }
 
-TEST(TerminalPty, InTheBackgroundTheTerminalStaysTheShellsUntilFg) {
+TEST(TerminalPty, AnEndingInTheBackgroundLeavesTheShellsTerminalAlone) {
   TempDir dir;
   PtySession zentorio(binary_path("zentorio"), {}, dir.path());
-  const termios before = zentorio.attributes_before();
   zentorio.wait_for("Inserisci la tua scelta -> ");
-  zentorio.type("0");
-  zentorio.wait_for("-> 0");
-  zentorio.type("\x1a");
+  zentorio.send_signal(SIGSTOP);  // stopped in raw mode: the program could do nothing
   ASSERT_TRUE(zentorio.wait_stopped());
-  // bg: the program goes on waiting for its key, which in the background
-  // stops it again (SIGTTIN) with the terminal left as the shell has it.
+  zentorio.send_signal(SIGTERM);  // pending until the program goes on
   zentorio.continue_in_background();
-  ASSERT_TRUE(zentorio.wait_stopped());
-  EXPECT_TRUE(same_attributes(zentorio.attributes(), before)) << "raw mode taken in the background";
-  zentorio.continue_in_foreground();
-  ASSERT_TRUE(zentorio.wait_attributes_change(before)) << "raw mode not taken again";
-  zentorio.type("\r");
-  zentorio.wait_for("Bye bye ...");
-  EXPECT_NE(zentorio.output().find("scelta -> 0\r\n\r\nBye bye ..."), std::string::npos)
-      << zentorio.output();
+  // Setting the terminal from the background would stop it (SIGTTOU) in place of ending.
   const int status = zentorio.wait_exit();
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  EXPECT_TRUE(same_attributes(zentorio.attributes(), before));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
 }
 
 TEST(TerminalPty, SigintDuringAKeyWaitRestoresTheTerminal) {
