@@ -4,7 +4,8 @@
 // only there. At such a place a bit table of the pairs of bytes that begin
 // names turns most places down; otherwise the first 8, 4, 2 or 1 bytes are
 // looked up in a small hash table, one for each length of key, and only the
-// names with that key are compared, a word at a time.
+// names with that key are compared, a word at a time. It gives exactly what
+// names_credited_plainly (score_line_rule.h) gives; the tests hold it to that.
 #pragma once
 
 #include <array>

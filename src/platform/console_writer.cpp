@@ -25,6 +25,8 @@ void ConsoleWriter::write(std::string_view text) {
       column_ = 0;
     } else if (c == '\b') {
       column_ -= column_ > 0 ? 1 : 0;
+    } else if (c == '\t') {
+      column_ = (column_ / 8 + 1) * 8;  // the terminal's tab stops
     } else if (!continues_a_character(c)) {
       ++column_;
     }

@@ -42,7 +42,7 @@ class ConsoleWriter {
   ScreenOutput& screen_;
   std::string pending_output_;
   bool line_ended_ = true;
-  std::size_t column_ = 0;          // characters written since the last line end
+  std::size_t column_ = 0;          // the cursor's column, as far as the text tells; never less
   std::size_t progress_shown_ = 0;  // characters of the progress figure on the screen
   bool output_failed_ = false;
 };

@@ -38,25 +38,38 @@ constexpr int ENDING_SIGNALS[] = {
 // How long the bytes after ESC of a function key may take to arrive.
 constexpr int ESCAPE_SEQUENCE_MS = 50;
 
-void give_terminal_back(int when) {
-  if (raw_mode_set) {
-    ::tcsetattr(STDIN_FILENO, when, &saved_attributes);
-    raw_mode_set = 0;
-  }
+// Whether the terminal is the program's to set: it is in the terminal's
+// foreground process group, or the terminal is not its controlling one (and
+// then no job control applies).
+bool in_the_foreground() {
+  const pid_t foreground = ::tcgetpgrp(STDIN_FILENO);
+  return foreground < 0 || foreground == ::getpgrp();
 }
 
-bool in_the_foreground() { return ::tcgetpgrp(STDIN_FILENO) == ::getpgrp(); }
+void give_terminal_back(int when) {
+  // From the background the terminal is another job's (and setting it would
+  // stop the program by SIGTTOU instead of letting it end).
+  if (raw_mode_set && in_the_foreground()) {
+    ::tcsetattr(STDIN_FILENO, when, &saved_attributes);
+  }
+  raw_mode_set = 0;
+}
 
 // Also after a stop the program could not see (SIGSTOP), when the shell may
 // have set the terminal its own way meanwhile.
 void take_raw_mode() {
-  // In the background the terminal belongs to another job: raw mode waits for
-  // the SIGCONT of the job's return to the foreground.
-  if (raw_mode_wanted && in_the_foreground()) {
-    raw_mode_set = 1;
-    if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw_attributes) != 0) {
-      raw_mode_set = 0;
-    }
+  if (!raw_mode_wanted) {
+    return;
+  }
+  // Continued in the background: the terminal is the shell's now, and raw
+  // mode waits for the SIGCONT of the return to the foreground.
+  if (!in_the_foreground()) {
+    raw_mode_set = 0;
+    return;
+  }
+  raw_mode_set = 1;
+  if (::tcsetattr(STDIN_FILENO, TCSANOW, &raw_attributes) != 0) {
+    raw_mode_set = 0;
   }
 }
 

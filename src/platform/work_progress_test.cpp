@@ -32,6 +32,8 @@ TEST(WorkProgressTest, ShowsThePercentOnlyOnATerminalAfterASecondAndErasesIt) {
       {"at the margin", true, HALF_SECOND, 1000, std::string(77, '-'), std::string(77, '-') + "OK"},
       {"one short of it", true, HALF_SECOND, 1000, std::string(76, '-'),
        std::string(76, '-') + " 9%\b\b\b   \b\b\bOK"},
+      {"a tab goes to its stop", true, HALF_SECOND, 1000, std::string(73, '-') + "\t",
+       std::string(73, '-') + "\tOK"},
   };
   for (const Case& c : cases) {
     SteppingClock clock(c.step);

@@ -61,10 +61,12 @@ TEST(LineEditorTest, BackspaceDeletesAWholeUtf8Character) {
     std::string echo;
   };
   const Case cases[] = {
-      {"ab\xc3\xa8\b\bc\r", "ac", "ab\xc3\xa8\b \b\b \bc\r\n"},            // è, two bytes
-      {"\xe2\x82\xac\x7f\r", "", "\xe2\x82\xac\b \b\r\n"},                 // €, three
-      {"x\xf0\x9f\x98\x80\b\r", "x", "x\xf0\x9f\x98\x80\b \b\r\n"},       // four
-      {"a\xc3\xa8\x1b" "b\r", "b", "a\xc3\xa8\b \b\b \bb\r\n"},           // Esc: per character
+      {"ab\xc3\xa8\b\bc\r", "ac", "ab\xc3\xa8\b \b\b \bc\r\n"},      // è, two bytes
+      {"\xe2\x82\xac\x7f\r", "", "\xe2\x82\xac\b \b\r\n"},           // €, three
+      {"x\xf0\x9f\x98\x80\b\r", "x", "x\xf0\x9f\x98\x80\b \b\r\n"},  // four
+      {"a\xc3\xa8\x1b"
+       "b\r",
+       "b", "a\xc3\xa8\b \b\b \bb\r\n"},  // Esc: per character
       // Bytes that make no whole UTF-8 character go one at a time, as a
       // terminal of one byte a character shows them.
       {"\xe8\xe9\b\r", "\xe8", "\xe8\xe9\b \b\r\n"},

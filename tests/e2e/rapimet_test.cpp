@@ -2,10 +2,9 @@
 // the test sets: the processor classes, the marker files that are missing,
 // unreadable, FIFOs or badly timed, and the Enter. A standard output that
 // cannot be written is in the failure sweep.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
-
-#include <gtest/gtest.h>
 
 #include <ctime>
 #include <optional>
@@ -49,7 +48,7 @@ std::time_t at(int day, int hours, int minutes, int seconds) {
 // Creates `name` in `dir`, last modified at `moment`.
 void marker(const TempDir& dir, const std::string& name, std::time_t moment) {
   write_file(dir / name, "");
-  const struct utimbuf times {moment, moment};
+  const struct utimbuf times { moment, moment };
   ASSERT_EQ(::utime((dir / name).c_str(), &times), 0) << name;
 }
 
@@ -78,16 +77,12 @@ TEST(RapimetEndToEnd, ProcessorClassArguments) {
     std::string ending;
   };
   const Case cases[] = {
-      {{"4"}, figure("124900")},    // 100005000 / 801
-      {{"486"}, figure("124900")},  // only the first character counts
-      {{"3"}, figure("50000")},     // 40002000 / 800
-      {{"3x"}, figure("50000")},
-      {{"2"}, figure("25100")},       // 20001000 / 798
-      {{"2", "4"}, figure("25100")},  // further arguments are ignored
-      {{"x3"}, CPU_ERROR},
-      {{""}, CPU_ERROR},
-      {{}, CPU_ERROR},
-      {{"5"}, CPU_ERROR},
+      {{"4"}, figure("124900")},                                // 100005000 / 801
+      {{"486"}, figure("124900")},                              // only the first character counts
+      {{"3"}, figure("50000")},                                 // 40002000 / 800
+      {{"3x"}, figure("50000")},     {{"2"}, figure("25100")},  // 20001000 / 798
+      {{"2", "4"}, figure("25100")},                            // further arguments are ignored
+      {{"x3"}, CPU_ERROR},           {{""}, CPU_ERROR},        {{}, CPU_ERROR}, {{"5"}, CPU_ERROR},
   };
   for (const Case& c : cases) {
     const std::string label = c.args.empty() ? "(none)" : "'" + c.args[0] + "'";
@@ -113,8 +108,7 @@ TEST(RapimetEndToEnd, MarkerTimes) {
       {"a half rounds up", "2", at(0, 10, 0, 0), at(0, 10, 0, 8), "UTC0", figure("5000300")},
       {"ten hours", "4", at(0, 8, 0, 0), at(0, 18, 0, 1), "UTC0", figure("2800")},
       {"twenty hours", "2", at(0, 2, 0, 0), at(0, 22, 0, 4), "UTC0", figure("300")},
-      {"the dates are not used", "4", at(0, 10, 0, 0), at(2, 10, 16, 41), "UTC0",
-       figure("100000")},
+      {"the dates are not used", "4", at(0, 10, 0, 0), at(2, 10, 16, 41), "UTC0", figure("100000")},
       {"the correction leaves nothing", "2", at(0, 10, 0, 0), at(0, 10, 0, 4), "UTC0", TIME_ERROR},
       {"equal times", "3", at(0, 10, 0, 0), at(0, 10, 0, 0), "UTC0", TIME_ERROR},
       {"END.LOG older", "4", at(0, 10, 16, 41), at(0, 10, 0, 0), "UTC0", TIME_ERROR},
@@ -177,11 +171,11 @@ TEST(RapimetEndToEnd, MarkersThatAreFifosAreNotWaitedFor) {
   for (const bool both : {false, true}) {
     TempDir dir;
     ASSERT_EQ(::mkfifo((dir / "END.LOG").c_str(), 0644), 0);
-    const struct utimbuf end {at(0, 10, 16, 41), at(0, 10, 16, 41)};
+    const struct utimbuf end { at(0, 10, 16, 41), at(0, 10, 16, 41) };
     ASSERT_EQ(::utime((dir / "END.LOG").c_str(), &end), 0);
     if (both) {
       ASSERT_EQ(::mkfifo((dir / "START.LOG").c_str(), 0644), 0);
-      const struct utimbuf start {at(0, 10, 0, 0), at(0, 10, 0, 0)};
+      const struct utimbuf start { at(0, 10, 0, 0), at(0, 10, 0, 0) };
       ASSERT_EQ(::utime((dir / "START.LOG").c_str(), &start), 0);
     } else {
       marker(dir, "START.LOG", at(0, 10, 0, 0));
@@ -209,8 +203,12 @@ TEST(RapimetEndToEnd, AnyLineOrTheEndOfInputIsTheEnter) {
       {"no line end", "no line end\r\n"},
       // The line is edited and echoed as every typed line is, so the output
       // reads as the screen.
-      {"ab\x7f" "c\n", "ab\b \bc\r\n"},
-      {"ab\x1b" "c\r", "ab\b \b\b \bc\r\n"},
+      {"ab\x7f"
+       "c\n",
+       "ab\b \bc\r\n"},
+      {"ab\x1b"
+       "c\r",
+       "ab\b \b\b \bc\r\n"},
       {"a\x01\tb\n", "a\tb\r\n"},
       {std::string(130, 'x') + "\n", std::string(126, 'x') + "\r\n"},
       {"a\b\b", "a\b \b\r\n"},

@@ -145,6 +145,19 @@ TEST(TerminalPty, CtrlZGivesTheTerminalBackAndTheDialogueGoesOnAfterFg) {
   }
 }
 
+TEST(TerminalPty, AnEndingInTheBackgroundLeavesTheShellsTerminalAlone) {
+  TempDir dir;
+  PtySession zentorio(binary_path("zentorio"), {}, dir.path());
+  zentorio.wait_for("Inserisci la tua scelta -> ");
+  zentorio.send_signal(SIGSTOP);  // stopped in raw mode: the program could do nothing
+  ASSERT_TRUE(zentorio.wait_stopped());
+  zentorio.send_signal(SIGTERM);  // pending until the program goes on
+  zentorio.continue_in_background();
+  // Setting the terminal from the background would stop it (SIGTTOU) in place of ending.
+  const int status = zentorio.wait_exit();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+}
+
 TEST(TerminalPty, SigintDuringAKeyWaitRestoresTheTerminal) {
   TempDir dir;
   PtySession zentorio(binary_path("zentorio"), {}, dir.path());

@@ -63,8 +63,7 @@ class SteppingClock : public Clock {
 
 /// A Console over a script and a captured screen.
 struct ScriptedConsole {
-  explicit ScriptedConsole(std::string input, bool terminal = false,
-                           Clock& clock = machine_clock())
+  explicit ScriptedConsole(std::string input, bool terminal = false, Clock& clock = machine_clock())
       : keyboard(std::move(input), terminal), console(keyboard, screen, clock) {}
   /// What the screen shows so far, everything buffered included.
   const std::string& shown() {
