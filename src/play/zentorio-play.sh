@@ -184,7 +184,7 @@ END {
   if (foreign) exit 3
   if (problems > 5) printf "%s: and %d lines more like these\n", me, problems - 5 > "/dev/stderr"
   if (problems) exit 4
-  printf "" > (dir "/robots"); printf "" > (dir "/log_names")
+  printf "" > (dir "/robots"); printf "" > (dir "/log_names"); printf "" > (dir "/numbers")
   for (i = 1; i <= robot_count; ++i) print lines_of[robot[i]] "\t" robot[i] > (dir "/robots")
   for (i = 1; i <= log_count; ++i) print log_line[i] "\t" logs[i] > (dir "/log_names")
   if (intent != "" && !(intent in done) && intent_log != "") print intent_size "\t" intent_log > (dir "/undo")
@@ -244,9 +244,13 @@ mv -f "$journal.new" "$journal" || die "cannot write '$journal'"
 durable "$(dirname "$journal")"
 
 before=$((total - pending))
-if [ "$pending" -eq 0 ] && [ "$total" -gt 0 ]; then
-  printf "%s: every line of '%s' was played already; to play it again, remove '%s'\n" \
-    "$me" "$batch" "$journal"
+if [ "$pending" -eq 0 ]; then
+  if [ "$total" -eq 0 ]; then
+    printf "%s: %s: 0 lines played, 0 failed, 0 s\n" "$me" "$batch"
+  else
+    printf "%s: every line of '%s' was played already; to play it again, remove '%s'\n" \
+      "$me" "$batch" "$journal"
+  fi
   exit 0
 fi
 

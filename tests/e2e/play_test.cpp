@@ -590,6 +590,16 @@ TEST(Play, RobotFilesOutsideTheCurrentDirectoryAreNotSentToOtherHosts) {
   }
 }
 
+TEST(Play, AnEmptyBatchFilePlaysNothingAndSucceeds) {
+  // The creator writes one for a robot list shorter than a match.
+  TempDir dir;
+  write_file(dir / "start", "");
+  const ProcessResult played = play(dir, {});
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(played.out, "zentorio-play: start: 0 lines played, 0 failed, 0 s\n");
+  EXPECT_EQ(played.err, "");
+}
+
 TEST(Play, HelpTellsTheOptions) {
   TempDir dir;
   const ProcessResult help = play(dir, {"-h"});
