@@ -233,7 +233,7 @@ done <"$work/log_names"
 # The append that a kill may have cut is undone before the journal forgets it.
 if [ -f "$work/undo" ]; then
   IFS=$tab read -r size log <"$work/undo"
-  if [ "$(($(wc -c <"$log") + 0))" -gt "$size" ]; then
+  if [ -f "$log" ] && [ "$(($(wc -c <"$log") + 0))" -gt "$size" ]; then
     dd if=/dev/null of="$log" bs=1 seek="$size" 2>/dev/null ||
       die "cannot cut '$log' back to $size bytes, where the run cut short began"
     durable "$log"
@@ -399,7 +399,8 @@ summary="$summary, $took"
 [ "$before" -eq 0 ] || summary="$summary ($(lines "$before") played before)"
 printf '%s: %s: %s\n' "$me" "$batch" "$summary"
 if [ "$commit_status" -ne 0 ]; then
-  die "the play stopped; the same command plays the lines left"
+  printf '%s: the play stopped; the same command plays the lines left\n' "$me" >&2
+  exit 1
 fi
 if [ "$left" -gt 0 ]; then
   printf '%s: GNU parallel stopped (exit status %s); the same command plays the lines left\n' \

@@ -590,6 +590,26 @@ TEST(Play, RobotFilesOutsideTheCurrentDirectoryAreNotSentToOtherHosts) {
   }
 }
 
+TEST(Play, ALogOnAFullDiskStopsThePlayAndTheNextPlayGoesOn) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start", "crobots -m2 -l1000 alpha.r beta.r <cr >>full.log\n");
+  ASSERT_EQ(::symlink("/dev/full", (dir / "full.log").c_str()), 0);
+  const ProcessResult played = play(dir, {});
+  EXPECT_EQ(played.exit_code, 1);
+  EXPECT_NE(played.err.find("cannot append to 'full.log'"), std::string::npos) << played.err;
+  EXPECT_NE(played.err.find("the play stopped; the same command plays the lines left"),
+            std::string::npos)
+      << played.err;
+  EXPECT_EQ(count_lines(read_file(dir / "start.journal"), "done "), 0u);
+
+  // With room again the line is played, once.
+  ASSERT_EQ(std::remove((dir / "full.log").c_str()), 0);
+  const ProcessResult again = play(dir, {});
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(count_lines(read_file(dir / "full.log"), "Match "), 2u);
+}
+
 TEST(Play, AnEmptyBatchFilePlaysNothingAndSucceeds) {
   // The creator writes one for a robot list shorter than a match.
   TempDir dir;
