@@ -48,7 +48,7 @@ std::vector<Figure> play_figures(const BenchContext& context) {
   busy.name = "play: 200 runs of 50 ms CPU, -j " + jobs;
   busy.baseline = "sh start (one core)";
   busy.max_ratio = 1.3 / static_cast<double>(cores);
-  measure_side_by_side(busy, 2, [&] { return player("50"); }, [&] { return shell("50"); });
+  measure_side_by_side(busy, 3, [&] { return player("50"); }, [&] { return shell("50"); });
   figures.push_back(busy);
 
   Figure idle;

@@ -6,13 +6,13 @@
 # killed go on where it stopped, with no run lost, doubled or cut.
 #
 # The journal (BATCH.journal) starts with a header that binds it to the batch
-# file's checksum. Appends are made by this one process, one at a time; for each
-# it records "intent LINE SIZE ;" (SIZE: the log's length before the append) and
-# makes it durable, appends and makes the log durable, then records
-# "done LINE ;". A record counts only with its closing ";", so one cut short by a
-# power cut is never read. On a resume an intent without its done record is the
-# one append that may have been cut: its log is cut back to SIZE, and the line is
-# played again with every other line that has no done record.
+# file's checksum. Appends are made by one process of the player, one at a
+# time; for each it records "intent LINE SIZE ;" (SIZE: the log's length before
+# the append) and makes it durable, appends and makes the log durable, then
+# records "done LINE ;". A record counts only with its closing ";", so one cut
+# short by a power cut is never read. On a resume an intent without its done
+# record is the one append that may have been cut: its log is cut back to SIZE,
+# and the line is played again with every other line that has no done record.
 set -u
 
 me=zentorio-play
@@ -40,9 +40,10 @@ die() {
   exit 2
 }
 
-# Makes a file's contents durable before the next step relies on them.
+# Makes a file's contents durable before the next step relies on them; a sync
+# that takes no file syncs everything.
 durable() {
-  if [ "$sync_takes_files" = yes ]; then sync "$1"; else sync; fi
+  sync "$1" 2>/dev/null || sync
 }
 
 jobs=
@@ -65,8 +66,11 @@ esac
 
 command -v parallel >/dev/null 2>&1 ||
   die "GNU parallel is not installed (Debian: apt-get install parallel)"
-parallel --version 2>/dev/null | grep -q '^GNU parallel' ||
+# Read, not run: GNU parallel takes a tenth of a second to start.
+grep -q 'GNU [Pp]arallel' "$(command -v parallel)" 2>/dev/null ||
   die "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)"
+command -v perl >/dev/null 2>&1 ||
+  die "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)"
 if [ -n "$hosts" ]; then
   command -v rsync >/dev/null 2>&1 ||
     die "-S needs rsync to send the robot files (Debian: apt-get install rsync)"
@@ -96,7 +100,6 @@ exec 9<"$batch"
 if command -v flock >/dev/null 2>&1; then
   flock -n 9 || die "'$batch' is being played already"
 fi
-if sync "$batch" 2>/dev/null; then sync_takes_files=yes; else sync_takes_files=no; fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$me.XXXXXX") || die "cannot make a working directory"
 player=
@@ -112,8 +115,8 @@ header="zentorio-play journal 1 $(cksum <"$batch") ;"
 # line numbers, the commands without their redirection and the logs by number
 # (one a line, as GNU parallel reads its linked inputs), the logs those numbers
 # stand for and the robot files the lines name, each with the first lines that
-# name it, the append to undo, and a fresh journal of the done records. It prints the number
-# of lines and of lines still to play.
+# name it; then the append to undo, and a fresh journal of the done records. It
+# prints the number of lines and of lines still to play.
 scan=$(cat <<'EOF'
 function problem(text) {
   if (++problems <= 5) printf "%s: %s\n", me, text > "/dev/stderr"
@@ -240,21 +243,6 @@ durable "$journal.new"
 mv -f "$journal.new" "$journal" || die "cannot write '$journal'"
 durable "$(dirname "$journal")"
 
-# Each log's length, kept up to date by the appends: log_N and size_N for the
-# log numbered N, and same_N, the first number of the same file under another
-# name. While the player runs, it alone writes to its logs.
-count=0
-while IFS=$tab read -r line log; do
-  count=$((count + 1))
-  same=$count
-  other=1
-  while [ "$other" -lt "$count" ]; do
-    eval "[ \"\$log\" -ef \"\$log_$other\" ]" && { same=$other; break; }
-    other=$((other + 1))
-  done
-  eval "log_$count=\$log same_$count=$same size_$count=\$((\$(wc -c <\"\$log\") + 0))"
-done <"$work/log_names"
-
 before=$((total - pending))
 if [ "$pending" -eq 0 ] && [ "$total" -gt 0 ]; then
   printf "%s: every line of '%s' was played already; to play it again, remove '%s'\n" \
@@ -262,18 +250,100 @@ if [ "$pending" -eq 0 ] && [ "$total" -gt 0 ]; then
   exit 0
 fi
 
-# A job runs one line's simulator where GNU parallel sends it and prints a
-# header (exit status, whether "Match" was written, the sizes of its error
-# output and output), then the error output and the output. Jobs sent here by
-# a host list run in the current directory, not in the directory made for the
-# other hosts.
+# A job runs one line's simulator where GNU parallel sends it, and ends its
+# error output with a line of the exit status; GNU parallel keeps the output
+# and the error output of each run in files of their own until the commit has
+# taken them. Jobs sent here by a host list run in the current directory, not
+# in the directory made for the other hosts.
 job='if [ "${PARALLEL_SSHLOGIN:-}" = : ] && [ -n "${ZENTORIO_PLAY_HERE:-}" ]; then cd "$ZENTORIO_PLAY_HERE" || exit; fi
-d=$(mktemp -d) || exit
-eval {2} >"$d/o" 2>"$d/e"; s=$?
-cd "$d" || exit; m=0; grep -q Match o && m=1; set -- $(wc -c e o)
-printf "%s %s %s %s\n" "$s" "$m" "$1" "$3"; cat e o; cd / && rm -r "$d"'
+eval {2}; printf "\n%s\n" "$?" >&2'
 
-set -- --link --files --tmpdir "$work" --tagstring '{1} {3}' \
+# The commit of every finished run, one after another, in Perl (which GNU
+# parallel runs on as well), so that no process is started for a run: a run
+# that played is appended to its log between its intent and done records, each
+# made durable in turn; a run that failed is reported and left out. Two names
+# of one log share its handle and its length. It prints the runs played and
+# failed, and ends with exit status 3 when an append or the journal failed.
+commit=$(cat <<'EOF'
+use strict;
+use warnings;
+use IO::Handle;
+
+my ($me, $journal_name, $batch_name, $log_list) = @ARGV;
+my ($played, $failed) = (0, 0);
+
+sub stop {
+  print "$played $failed\n";
+  print STDERR "$me: $_[0]: $!\n";
+  exit 3;
+}
+
+sub contents {
+  open my $file, '<:raw', $_[0] or return '';
+  local $/;
+  my $text = <$file>;
+  return $text // '';
+}
+
+sub batch_line {
+  open my $batch, '<:raw', $batch_name or return '';
+  while (my $text = <$batch>) {
+    if ($. == $_[0]) { chomp $text; return $text; }
+  }
+  return '';
+}
+
+open my $journal, '>>:raw', $journal_name or stop("cannot write '$journal_name'");
+my (%log_of_file, @logs);
+open my $list, '<:raw', $log_list or stop("cannot read $log_list");
+while (my $entry = <$list>) {
+  chomp $entry;
+  my (undef, $name) = split /\t/, $entry, 2;
+  my $file = join ':', (stat $name)[0, 1];
+  $log_of_file{$file} //= do {
+    open my $handle, '>>:raw', $name or stop("cannot write the log '$name'");
+    { name => $name, handle => $handle, size => -s $name // 0 };
+  };
+  push @logs, $log_of_file{$file};
+}
+
+while (my $entry = <STDIN>) {
+  chomp $entry;
+  my ($tag, $output_name) = split /\t/, $entry, 2;
+  my ($line, $number) = split / /, $tag // '';
+  next unless defined $output_name && defined $number && $number =~ /^\d+$/ && $logs[$number - 1];
+  (my $place = $output_name) =~ s{/stdout\z}{};
+  my $output = contents($output_name);
+  my $errors = contents("$place/stderr");
+  my $status = $errors =~ s/\n(\d+)\n\z// ? $1 : undef;
+  if (defined $status && $status == 0 && $output =~ /Match/) {
+    my $log = $logs[$number - 1];
+    print {$journal} "intent $line $log->{size} ;\n";
+    $journal->flush && $journal->sync or stop("cannot write '$journal_name'");
+    print {$log->{handle}} $output;
+    $log->{handle}->flush && $log->{handle}->sync or stop("cannot append to '$log->{name}'");
+    print {$journal} "done $line ;\n";
+    $journal->flush or stop("cannot write '$journal_name'");
+    $log->{size} += length $output;
+    ++$played;
+  } else {
+    ++$failed;
+    my $why = !defined $status ? 'no result came back'
+            : $status != 0     ? "exit status $status"
+            :                    'no "Match" in its output';
+    print STDERR "$me: line $line failed ($why), not appended: ", batch_line($line), "\n";
+    # What the simulator said on its error output tells why; for the runs
+    # that played it is only the banner it writes every time.
+    print STDERR "$me: line $line, the simulator says:\n$errors" if length $errors;
+  }
+  unlink $output_name, "$place/stderr", "$place/seq";
+  rmdir $place;
+}
+print "$played $failed\n";
+EOF
+)
+
+set -- --link --files --tmpdir "$work" --results "$work/{#}/" --tagstring '{1} {3}' \
   -a "$work/numbers" -a "$work/commands" -a "$work/logs"
 [ -z "$jobs" ] || set -- "$@" -j "$jobs"
 [ ! -t 2 ] || set -- "$@" --bar
@@ -294,52 +364,12 @@ started=$(date +%s)
 mkfifo "$work/results" || die "cannot make a pipe in $work"
 parallel "$@" "$job" </dev/null >"$work/results" 9<&- &
 player=$!
-
-played=0
-failed=0
-stopped=
-set --
-while IFS=$tab read -r tag result; do
-  line=${tag%% *}
-  number=${tag#* }
-  case $line$number in '' | *[!0-9]*) continue ;; esac
-  eval "number=\$same_$number"
-  eval "log=\$log_$number size=\$size_$number"
-  status= match= error_bytes=0 output_bytes=0
-  { IFS=' ' read -r status match error_bytes output_bytes <"$result"; } 2>/dev/null
-  if [ "$error_bytes" -gt 0 ] 2>/dev/null; then
-    printf '%s: line %s, the simulator says:\n' "$me" "$line" >&2
-    tail -n +2 "$result" | dd bs=1 count="$error_bytes" >&2 2>/dev/null
-  fi
-  if [ "$status" = 0 ] && [ "$match" = 1 ]; then
-    if printf 'intent %s %s ;\n' "$line" "$size" >>"$journal" && durable "$journal" &&
-      tail -c "$output_bytes" "$result" >>"$log" && durable "$log" &&
-      printf 'done %s ;\n' "$line" >>"$journal"; then
-      played=$((played + 1))
-      eval "size_$number=\$((size + output_bytes))"
-    else
-      stopped="cannot append to '$log' or '$journal'"
-      break
-    fi
-  else
-    failed=$((failed + 1))
-    case $status in
-      '') why="no result came back" ;;
-      0) why="no \"Match\" in its output" ;;
-      *) why="exit status $status" ;;
-    esac
-    printf '%s: line %s failed (%s), not appended: %s\n' "$me" "$line" "$why" \
-      "$(sed -n "${line}p" "$batch")" >&2
-  fi
-  # Results are removed in batches, so a long play keeps little in the working
-  # directory; the options given to GNU parallel are no longer needed.
-  set -- "$@" "$result"
-  if [ $# -ge 64 ]; then
-    rm -f -- "$@"
-    set --
-  fi
-done <"$work/results"
-if [ -n "$stopped" ]; then
+counts=$(perl -e "$commit" "$me" "$journal" "$batch" "$work/log_names" <"$work/results")
+commit_status=$?
+read -r played failed <<EOF
+${counts:-0 0}
+EOF
+if [ "$commit_status" -ne 0 ]; then
   kill "$player" 2>/dev/null
 fi
 wait "$player"
@@ -364,8 +394,8 @@ summary="$(lines "$played") played, $failed failed"
 summary="$summary, $took"
 [ "$before" -eq 0 ] || summary="$summary ($(lines "$before") played before)"
 printf '%s: %s: %s\n' "$me" "$batch" "$summary"
-if [ -n "$stopped" ]; then
-  die "$stopped; the same command plays the lines left"
+if [ "$commit_status" -ne 0 ]; then
+  die "the play stopped; the same command plays the lines left"
 fi
 if [ "$left" -gt 0 ]; then
   printf '%s: GNU parallel stopped (exit status %s); the same command plays the lines left\n' \

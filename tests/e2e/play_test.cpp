@@ -3,7 +3,8 @@
 // than 4 KB a run in many writes; the logs are compared run for run with the
 // same batch played by `sh start`, and the standings through the parser. A
 // player killed with its whole session at chosen moments (runs held on a FIFO,
-// or the player held inside its own commit by a stand-in for sync) is started
+// or the player held inside its own commit by a Perl module that the test
+// slips into its committer through PERL5OPT, in front of an fsync) is started
 // again and must leave every run in the log exactly once.
 #include <dirent.h>
 #include <fcntl.h>
@@ -278,22 +279,51 @@ void wait_until(const std::function<bool()>& ready, const std::string& what) {
   ASSERT_TRUE(ready()) << "never came: " << what;
 }
 
+// Loaded into every Perl of the play, it acts in the player's committer alone
+// (a program given with -e): an fsync of the file HOLD_SYNC while 14 lines are
+// done waits on the FIFO hold/gate, after marking hold/held.
+const std::string HOLD_MODULE = R"(package Hold;
+use strict;
+use warnings;
+use IO::Handle;
+my $sync = \&IO::Handle::sync;
+sub done_lines {
+  open my $journal, '<', 'start.journal' or return -1;
+  return scalar grep { /^done / } <$journal>;
+}
+{
+  no warnings 'redefine';
+  *IO::Handle::sync = sub {
+    my @synced = stat $_[0];
+    my @held = stat $ENV{HOLD_SYNC};
+    if ($0 eq '-e' && @synced && @held && "@synced[0, 1]" eq "@held[0, 1]" && done_lines() == 14) {
+      open my $mark, '>', 'hold/held';
+      close $mark;
+      open my $gate, '<', 'hold/gate';
+      my $nothing = <$gate>;
+    }
+    return $sync->(@_);
+  };
+}
+1;
+)";
+
 TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
   struct Moment {
     const char* name;
     std::string hold_for;      // the robot whose runs wait on the FIFO ("" none, "*" all)
     std::size_t held;          // the runs that then wait
     std::size_t done;          // the lines recorded as done before the kill
-    std::string sync_hold;     // the file whose sync holds the player at the last line
+    std::string sync_hold;     // the file whose fsync holds the player at the last line
     bool cut_the_append = false;  // after the kill the append is cut short, as by a power cut
   };
   // 15 lines: epsilon.r plays in 5 of them.
   const Moment moments[] = {
       {"before any run ends", "*", 8, 0, ""},
       {"in the middle, runs waiting", "epsilon.r", 5, 10, ""},
-      {"at the last line, its intent recorded", "", 0, 14, ".journal"},
-      {"at the last line, appended but not recorded", "", 0, 14, ".log"},
-      {"at the last line, the append cut short", "", 0, 14, ".log", true},
+      {"at the last line, its intent recorded", "", 0, 14, "start.journal"},
+      {"at the last line, appended but not recorded", "", 0, 14, "crobots.log"},
+      {"at the last line, the append cut short", "", 0, 14, "crobots.log", true},
   };
   TempDir reference_dir;
   write_robots(reference_dir);
@@ -308,22 +338,18 @@ TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
     write_file(dir / "crobots.log", "kept\n");
     make_dir(dir / "hold");
     ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
-    make_dir(dir / "bin");
-    // A sync that holds the player at the commit of the last line.
-    make_executable(dir / "bin/sync",
-                    "#!/bin/sh\n"
-                    "case $1 in *" + m.sync_hold + ")\n"
-                    "  if [ -n \"$HOLD_SYNC\" ] && [ \"$(grep -c '^done ' start.journal)\" -eq 14 ]; then\n"
-                    "    : > hold/held; exec cat hold/gate; fi ;;\n"
-                    "esac\n"
-                    "PATH=/usr/bin:/bin exec sync \"$@\"\n");
     Environment env = player_environment(dir);
-    env[0].second = dir / "bin:" + env[0].second;
     if (!m.hold_for.empty()) {
       env.emplace_back("STAND_IN_HOLD", dir / "hold");
       env.emplace_back("STAND_IN_HOLD_FOR", m.hold_for);
     }
-    if (!m.sync_hold.empty()) env.emplace_back("HOLD_SYNC", "1");
+    if (!m.sync_hold.empty()) {
+      make_dir(dir / "perl");
+      write_file(dir / "perl/Hold.pm", HOLD_MODULE);
+      env.emplace_back("PERL5LIB", dir / "perl");
+      env.emplace_back("PERL5OPT", "-MHold");
+      env.emplace_back("HOLD_SYNC", m.sync_hold);
+    }
     {
       BackgroundPlayer player(dir, {"-j", "8"}, env);
       wait_until([&] {
@@ -444,6 +470,10 @@ TEST(Play, AFailingRunIsReportedAndLeftOutAndTheOthersArePlayed) {
                             "crobots -m2 -l1000 gamma.r 'my bot.r' <cr >>crobots.log\n"),
             std::string::npos)
       << played.err;
+  EXPECT_NE(played.err.find("line 3, the simulator says:\nstand-in crobots\nstand-in: my bot.r fails\n"),
+            std::string::npos)
+      << played.err;
+  EXPECT_EQ(played.err.find("line 1,"), std::string::npos) << "a run that played shows no banner";
   EXPECT_NE(played.out.find("2 lines played, 1 failed, "), std::string::npos) << played.out;
   const std::string log = read_file(dir / "crobots.log");
   EXPECT_EQ(count_lines(log, "Match "), 4u) << "the two lines that played, none of the third";
