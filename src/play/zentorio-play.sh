@@ -101,7 +101,12 @@ if command -v flock >/dev/null 2>&1; then
   flock -n 9 || die "'$batch' is being played already"
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/$me.XXXXXX") || die "cannot make a working directory"
+# The runs' results wait in memory where there is a place for them there, so
+# that the fsyncs of the journal and the logs do not write them to disk too.
+for scratch in "${TMPDIR:-}" /dev/shm /tmp; do
+  [ -n "$scratch" ] && [ -d "$scratch" ] && [ -w "$scratch" ] && break
+done
+work=$(mktemp -d "$scratch/$me.XXXXXX") || die "cannot make a working directory in $scratch"
 player=
 trap 'rm -rf "$work"' EXIT
 trap '[ -z "$player" ] || kill "$player" 2>/dev/null
