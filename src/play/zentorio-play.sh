@@ -270,9 +270,11 @@ eval {2}; printf "\n%s\n" "$?" >&2'
 # The commit of every finished run, one after another, in Perl (which GNU
 # parallel runs on as well), so that no process is started for a run: a run
 # that played is appended to its log between its intent and done records, each
-# made durable in turn; a run that failed is reported and left out. Two names
-# of one log share its handle and its length. It prints the runs played and
-# failed, and ends with exit status 3 when an append or the journal failed.
+# made durable in turn; a run that failed is reported and left out. The log is
+# opened by its name and measured for every run, so two names of one log, or a
+# log moved aside during the play, get the length that is really there. It
+# prints the runs played and failed, and ends with exit status 3 when an append
+# or the journal failed.
 commit=$(cat <<'EOF'
 use strict;
 use warnings;
@@ -303,17 +305,11 @@ sub batch_line {
 }
 
 open my $journal, '>>:raw', $journal_name or stop("cannot write '$journal_name'");
-my (%log_of_file, @logs);
+my @logs;
 open my $list, '<:raw', $log_list or stop("cannot read $log_list");
 while (my $entry = <$list>) {
   chomp $entry;
-  my (undef, $name) = split /\t/, $entry, 2;
-  my $file = join ':', (stat $name)[0, 1];
-  $log_of_file{$file} //= do {
-    open my $handle, '>>:raw', $name or stop("cannot write the log '$name'");
-    { name => $name, handle => $handle, size => -s $name // 0 };
-  };
-  push @logs, $log_of_file{$file};
+  push @logs, (split /\t/, $entry, 2)[1];
 }
 
 while (my $entry = <STDIN>) {
@@ -326,14 +322,15 @@ while (my $entry = <STDIN>) {
   my $errors = contents("$place/stderr");
   my $status = $errors =~ s/\n(\d+)\n\z// ? $1 : undef;
   if (defined $status && $status == 0 && $output =~ /Match/) {
-    my $log = $logs[$number - 1];
-    print {$journal} "intent $line $log->{size} ;\n";
+    my $name = $logs[$number - 1];
+    my $size = -s $name // 0;
+    print {$journal} "intent $line $size ;\n";
     $journal->flush && $journal->sync or stop("cannot write '$journal_name'");
-    print {$log->{handle}} $output;
-    $log->{handle}->flush && $log->{handle}->sync or stop("cannot append to '$log->{name}'");
+    open my $log, '>>:raw', $name or stop("cannot append to '$name'");
+    print {$log} $output;
+    $log->flush && $log->sync && close $log or stop("cannot append to '$name'");
     print {$journal} "done $line ;\n";
     $journal->flush or stop("cannot write '$journal_name'");
-    $log->{size} += length $output;
     ++$played;
   } else {
     ++$failed;
