@@ -38,9 +38,8 @@ std::vector<Figure> play_figures(const BenchContext& context) {
                          dir);
   };
   auto shell = [&](const char* burn) {
-    return measure_shell("rm -f crobots.log; BURN_MS=" + std::string(burn) + " " + setting +
-                             "sh start",
-                         dir);
+    return measure_shell(
+        "rm -f crobots.log; BURN_MS=" + std::string(burn) + " " + setting + "sh start", dir);
   };
 
   std::vector<Figure> figures;
@@ -48,14 +47,16 @@ std::vector<Figure> play_figures(const BenchContext& context) {
   busy.name = "play: 200 runs of 50 ms CPU, -j " + jobs;
   busy.baseline = "sh start (one core)";
   busy.max_ratio = 1.3 / static_cast<double>(cores);
-  measure_side_by_side(busy, 3, [&] { return player("50"); }, [&] { return shell("50"); });
+  measure_side_by_side(
+      busy, 3, [&] { return player("50"); }, [&] { return shell("50"); });
   figures.push_back(busy);
 
   Figure idle;
   idle.name = "play: a line's own cost, do-nothing simulator";
   idle.baseline = "sh start, a line";
   idle.max_seconds = 0.020;
-  measure_side_by_side(idle, 3, [&] { return player("0"); }, [&] { return shell("0"); });
+  measure_side_by_side(
+      idle, 3, [&] { return player("0"); }, [&] { return shell("0"); });
   idle.ours.seconds /= LINES;
   idle.base.seconds /= LINES;
   figures.push_back(idle);

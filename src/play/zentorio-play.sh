@@ -184,7 +184,7 @@ END {
   if (foreign) exit 3
   if (problems > 5) printf "%s: and %d lines more like these\n", me, problems - 5 > "/dev/stderr"
   if (problems) exit 4
-  printf "" > (dir "/robots"); printf "" > (dir "/log_names")
+  printf "" > (dir "/robots"); printf "" > (dir "/log_names"); printf "" > (dir "/numbers")
   for (i = 1; i <= robot_count; ++i) print lines_of[robot[i]] "\t" robot[i] > (dir "/robots")
   for (i = 1; i <= log_count; ++i) print log_line[i] "\t" logs[i] > (dir "/log_names")
   if (intent != "" && !(intent in done) && intent_log != "") print intent_size "\t" intent_log > (dir "/undo")
@@ -233,7 +233,7 @@ done <"$work/log_names"
 # The append that a kill may have cut is undone before the journal forgets it.
 if [ -f "$work/undo" ]; then
   IFS=$tab read -r size log <"$work/undo"
-  if [ "$(($(wc -c <"$log") + 0))" -gt "$size" ]; then
+  if [ -f "$log" ] && [ "$(($(wc -c <"$log") + 0))" -gt "$size" ]; then
     dd if=/dev/null of="$log" bs=1 seek="$size" 2>/dev/null ||
       die "cannot cut '$log' back to $size bytes, where the run cut short began"
     durable "$log"
@@ -244,9 +244,13 @@ mv -f "$journal.new" "$journal" || die "cannot write '$journal'"
 durable "$(dirname "$journal")"
 
 before=$((total - pending))
-if [ "$pending" -eq 0 ] && [ "$total" -gt 0 ]; then
-  printf "%s: every line of '%s' was played already; to play it again, remove '%s'\n" \
-    "$me" "$batch" "$journal"
+if [ "$pending" -eq 0 ]; then
+  if [ "$total" -eq 0 ]; then
+    printf "%s: %s: 0 lines played, 0 failed, 0 s\n" "$me" "$batch"
+  else
+    printf "%s: every line of '%s' was played already; to play it again, remove '%s'\n" \
+      "$me" "$batch" "$journal"
+  fi
   exit 0
 fi
 
@@ -395,7 +399,8 @@ summary="$summary, $took"
 [ "$before" -eq 0 ] || summary="$summary ($(lines "$before") played before)"
 printf '%s: %s: %s\n' "$me" "$batch" "$summary"
 if [ "$commit_status" -ne 0 ]; then
-  die "the play stopped; the same command plays the lines left"
+  printf '%s: the play stopped; the same command plays the lines left\n' "$me" >&2
+  exit 1
 fi
 if [ "$left" -gt 0 ]; then
   printf '%s: GNU parallel stopped (exit status %s); the same command plays the lines left\n' \

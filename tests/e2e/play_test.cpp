@@ -8,12 +8,11 @@
 // again and must leave every run in the log exactly once.
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -71,8 +70,9 @@ void make_executable(const std::string& path, const std::string& script) {
 // Robot files for the stand-in, each with its strength inside, so the results
 // are the same wherever the file travels; one more in a directory, bots/zeta.r,
 // which the creator's search here does not find.
-const std::vector<std::pair<std::string, int>> ROBOTS = {
-    {"alpha.r", 2}, {"beta.r", 5}, {"delta.r", 3}, {"epsilon.r", 5}, {"gamma.r", 1}, {"my bot.r", 4}};
+const std::vector<std::pair<std::string, int>> ROBOTS = {{"alpha.r", 2}, {"beta.r", 5},
+                                                         {"delta.r", 3}, {"epsilon.r", 5},
+                                                         {"gamma.r", 1}, {"my bot.r", 4}};
 
 void write_robots(const TempDir& dir) {
   for (const auto& [name, strength] : ROBOTS) {
@@ -175,7 +175,8 @@ TEST(Play, ManyRunsAtOnceGiveWholeRunsAndTheStandingsOfShStart) {
     EXPECT_EQ(log.size(), reference.size() + 22) << per_match;
     EXPECT_EQ(played.err, "") << per_match;
     const std::string lines = std::to_string(count_lines(batch, "crobots"));
-    EXPECT_TRUE(played.out.starts_with("zentorio-play: start: " + lines + " lines played, 0 failed, "))
+    EXPECT_TRUE(
+        played.out.starts_with("zentorio-play: start: " + lines + " lines played, 0 failed, "))
         << played.out;
 
     write_file(dir / "crobots.log", reference);
@@ -190,8 +191,9 @@ TEST(Play, CreatesCrAndPlaysABatchFileElsewhereInTheCurrentDirectory) {
   TempDir dir;
   write_robots(dir);
   make_dir(dir / "sub");
-  write_file(dir / "sub/start", "crobots -m2 -l1000 alpha.r 'my bot.r' <cr >>sub/one.log\n"
-                                "crobots -m3 -l1000 beta.r gamma.r <cr >>'two logs.log'\n");
+  write_file(dir / "sub/start",
+             "crobots -m2 -l1000 alpha.r 'my bot.r' <cr >>sub/one.log\n"
+             "crobots -m3 -l1000 beta.r gamma.r <cr >>'two logs.log'\n");
   const ProcessResult played = play(dir, {"sub/start"});
   EXPECT_EQ(played.exit_code, 0) << played.err;
   EXPECT_TRUE(file_exists(dir / "cr"));
@@ -214,7 +216,8 @@ TEST(Play, CreatesCrAndPlaysABatchFileElsewhereInTheCurrentDirectory) {
 /// own) included, as a power cut would.
 class BackgroundPlayer {
  public:
-  BackgroundPlayer(const TempDir& dir, const std::vector<std::string>& args, const Environment& env) {
+  BackgroundPlayer(const TempDir& dir, const std::vector<std::string>& args,
+                   const Environment& env) {
     pid_ = ::fork();
     if (pid_ == 0) {
       ::setsid();
@@ -311,10 +314,10 @@ sub done_lines {
 TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
   struct Moment {
     const char* name;
-    std::string hold_for;      // the robot whose runs wait on the FIFO ("" none, "*" all)
-    std::size_t held;          // the runs that then wait
-    std::size_t done;          // the lines recorded as done before the kill
-    std::string sync_hold;     // the file whose fsync holds the player at the last line
+    std::string hold_for;         // the robot whose runs wait on the FIFO ("" none, "*" all)
+    std::size_t held;             // the runs that then wait
+    std::size_t done;             // the lines recorded as done before the kill
+    std::string sync_hold;        // the file whose fsync holds the player at the last line
     bool cut_the_append = false;  // after the kill the append is cut short, as by a power cut
   };
   // 15 lines: epsilon.r plays in 5 of them.
@@ -352,11 +355,13 @@ TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
     }
     {
       BackgroundPlayer player(dir, {"-j", "8"}, env);
-      wait_until([&] {
-        return count_entries(dir / "hold", "started.") == m.held &&
-               count_lines(read_file(dir / "start.journal"), "done ") == m.done &&
-               (m.sync_hold.empty() || file_exists(dir / "hold/held"));
-      }, m.name);
+      wait_until(
+          [&] {
+            return count_entries(dir / "hold", "started.") == m.held &&
+                   count_lines(read_file(dir / "start.journal"), "done ") == m.done &&
+                   (m.sync_hold.empty() || file_exists(dir / "hold/held"));
+          },
+          m.name);
       player.kill_all();
     }
     const std::string journal = read_file(dir / "start.journal");
@@ -375,7 +380,8 @@ TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
     EXPECT_NE(resumed.out.find(std::to_string(left) + (left == 1 ? " line" : " lines") +
                                " played, 0 failed, "),
               std::string::npos)
-        << m.name << "\n" << resumed.out;
+        << m.name << "\n"
+        << resumed.out;
     const std::string log = read_file(dir / "crobots.log");
     EXPECT_TRUE(log.starts_with("kept\n\nMatch      1:")) << m.name;
     EXPECT_EQ(runs_of(log), runs_of(reference)) << m.name;
@@ -464,14 +470,16 @@ TEST(Play, AFailingRunIsReportedAndLeftOutAndTheOthersArePlayed) {
              "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n"
              "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log\n"
              "crobots -m2 -l1000 gamma.r 'my bot.r' <cr >>crobots.log\n");
-  const ProcessResult played = play(dir, {}, player_environment(dir, {{"STAND_IN_FAIL", "my bot.r"}}));
+  const ProcessResult played =
+      play(dir, {}, player_environment(dir, {{"STAND_IN_FAIL", "my bot.r"}}));
   EXPECT_EQ(played.exit_code, 1);
   EXPECT_NE(played.err.find("line 3 failed (exit status 1), not appended: "
                             "crobots -m2 -l1000 gamma.r 'my bot.r' <cr >>crobots.log\n"),
             std::string::npos)
       << played.err;
-  EXPECT_NE(played.err.find("line 3, the simulator says:\nstand-in crobots\nstand-in: my bot.r fails\n"),
-            std::string::npos)
+  EXPECT_NE(
+      played.err.find("line 3, the simulator says:\nstand-in crobots\nstand-in: my bot.r fails\n"),
+      std::string::npos)
       << played.err;
   EXPECT_EQ(played.err.find("line 1,"), std::string::npos) << "a run that played shows no banner";
   EXPECT_NE(played.out.find("2 lines played, 1 failed, "), std::string::npos) << played.out;
@@ -497,17 +505,35 @@ TEST(Play, BadInputIsRefusedAndNothingIsPlayed) {
   const Case cases[] = {
       {"no batch file", "", {}, "", "no batch file 'start'"},
       {"another batch file missing", good, {"other"}, "", "no batch file 'other'"},
-      {"a command", good + "rm -rf ~\n", {}, "",
+      {"a command",
+       good + "rm -rf ~\n",
+       {},
+       "",
        "line 2 is not a simulator line of the creator's form: rm -rf ~"},
-      {"no redirection", "crobots -m2 -l1000 alpha.r beta.r\n" + good, {}, "",
+      {"no redirection",
+       "crobots -m2 -l1000 alpha.r beta.r\n" + good,
+       {},
+       "",
        "line 1 is not a simulator line"},
-      {"one robot", "crobots -m2 -l1000 alpha.r <cr >>crobots.log\n", {}, "",
+      {"one robot",
+       "crobots -m2 -l1000 alpha.r <cr >>crobots.log\n",
+       {},
+       "",
        "line 1 is not a simulator line"},
-      {"a command after the log", "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log; reboot\n", {},
-       "", "line 1 is not a simulator line"},
-      {"an open quote", "crobots -m2 -l1000 alpha.r 'beta.r <cr >>crobots.log\n", {}, "",
+      {"a command after the log",
+       "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log; reboot\n",
+       {},
+       "",
        "line 1 is not a simulator line"},
-      {"CR LF line ends", "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\r\n", {}, "",
+      {"an open quote",
+       "crobots -m2 -l1000 alpha.r 'beta.r <cr >>crobots.log\n",
+       {},
+       "",
+       "line 1 is not a simulator line"},
+      {"CR LF line ends",
+       "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\r\n",
+       {},
+       "",
        "line 1 ends with a CR"},
       {"no parallel", good, {}, "/nonexistent", "GNU parallel is not installed"},
       {"no simulator", good, {}, "/usr/bin:/bin", "the simulator crobots is not on the PATH"},
@@ -544,20 +570,54 @@ TEST(Play, RobotFilesOutsideTheCurrentDirectoryAreNotSentToOtherHosts) {
   TempDir dir;
   write_robots(dir);
   make_dir(dir / "here");
-  for (const std::string& robot : std::vector<std::string>{dir / "alpha.r", "../beta.r", "../bots/../beta.r"}) {
-    write_file(dir / "here/start", "crobots -m2 -l1000 " + robot + " ../gamma.r <cr >>crobots.log\n");
+  for (const std::string& robot :
+       std::vector<std::string>{dir / "alpha.r", "../beta.r", "../bots/../beta.r"}) {
+    write_file(dir / "here/start",
+               "crobots -m2 -l1000 " + robot + " ../gamma.r <cr >>crobots.log\n");
     ProcessOptions options;
     options.cwd = dir / "here";
     options.args = {"-S", "1/alpha"};
-    options.env = player_environment(dir, {{"PARALLEL_SSH", STAND_IN + "/ssh"}, {"STAND_IN_HOSTS", dir / "hosts"}});
+    options.env = player_environment(
+        dir, {{"PARALLEL_SSH", STAND_IN + "/ssh"}, {"STAND_IN_HOSTS", dir / "hosts"}});
     const ProcessResult played = run_process(binary_path("zentorio-play"), options);
     EXPECT_EQ(played.exit_code, 2) << robot;
-    EXPECT_NE(played.err.find("with -S, robot files are named below the current directory, not as '" +
-                              robot + "' (line 1)"),
-              std::string::npos)
+    EXPECT_NE(
+        played.err.find("with -S, robot files are named below the current directory, not as '" +
+                        robot + "' (line 1)"),
+        std::string::npos)
         << played.err;
     EXPECT_FALSE(file_exists(dir / "hosts")) << robot;
   }
+}
+
+TEST(Play, ALogOnAFullDiskStopsThePlayAndTheNextPlayGoesOn) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start", "crobots -m2 -l1000 alpha.r beta.r <cr >>full.log\n");
+  ASSERT_EQ(::symlink("/dev/full", (dir / "full.log").c_str()), 0);
+  const ProcessResult played = play(dir, {});
+  EXPECT_EQ(played.exit_code, 1);
+  EXPECT_NE(played.err.find("cannot append to 'full.log'"), std::string::npos) << played.err;
+  EXPECT_NE(played.err.find("the play stopped; the same command plays the lines left"),
+            std::string::npos)
+      << played.err;
+  EXPECT_EQ(count_lines(read_file(dir / "start.journal"), "done "), 0u);
+
+  // With room again the line is played, once.
+  ASSERT_EQ(std::remove((dir / "full.log").c_str()), 0);
+  const ProcessResult again = play(dir, {});
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(count_lines(read_file(dir / "full.log"), "Match "), 2u);
+}
+
+TEST(Play, AnEmptyBatchFilePlaysNothingAndSucceeds) {
+  // The creator writes one for a robot list shorter than a match.
+  TempDir dir;
+  write_file(dir / "start", "");
+  const ProcessResult played = play(dir, {});
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(played.out, "zentorio-play: start: 0 lines played, 0 failed, 0 s\n");
+  EXPECT_EQ(played.err, "");
 }
 
 TEST(Play, HelpTellsTheOptions) {
