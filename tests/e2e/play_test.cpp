@@ -167,7 +167,7 @@ TEST(Play, ManyRunsAtOnceGiveWholeRunsAndTheStandingsOfShStart) {
     ASSERT_GT(reference.size() / count_lines(batch, "crobots"), 4096u) << "runs of over 4 KB";
     write_file(dir / "crobots.log", "an earlier tournament\n");
 
-    const ProcessResult played = play(dir, {"-j", "8"}, player_environment(dir, chatty));
+    const ProcessResult played = play(dir, {"-j", "8"}, chatty);
     EXPECT_EQ(played.exit_code, 0) << per_match << "\n" << played.err;
     const std::string log = read_file(dir / "crobots.log");
     EXPECT_TRUE(log.starts_with("an earlier tournament\n\nMatch      1:")) << per_match;
@@ -423,7 +423,7 @@ TEST(Play, OnTwoOtherHostsTheFilesTravelAndTheRunsComeBackWhole) {
   const Environment remote = {{"STAND_IN_CHATTY", "1"},
                               {"STAND_IN_HOSTS", dir / "hosts"},
                               {"PARALLEL_SSH", STAND_IN + "/ssh"}};
-  const ProcessResult played = play(dir, {"-S", "2/alpha,2/beta"}, player_environment(dir, remote));
+  const ProcessResult played = play(dir, {"-S", "2/alpha,2/beta"}, remote);
   EXPECT_EQ(played.exit_code, 0) << played.err;
   EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch, remote)));
   EXPECT_FALSE(file_exists(dir / "arguments.log")) << "nothing was played here";
@@ -470,8 +470,7 @@ TEST(Play, AFailingRunIsReportedAndLeftOutAndTheOthersArePlayed) {
              "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n"
              "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log\n"
              "crobots -m2 -l1000 gamma.r 'my bot.r' <cr >>crobots.log\n");
-  const ProcessResult played =
-      play(dir, {}, player_environment(dir, {{"STAND_IN_FAIL", "my bot.r"}}));
+  const ProcessResult played = play(dir, {}, {{"STAND_IN_FAIL", "my bot.r"}});
   EXPECT_EQ(played.exit_code, 1);
   EXPECT_NE(played.err.find("line 3 failed (exit status 1), not appended: "
                             "crobots -m2 -l1000 gamma.r 'my bot.r' <cr >>crobots.log\n"),
