@@ -103,10 +103,15 @@ fi
 
 # The runs' results wait in memory where there is a place for them there, so
 # that the fsyncs of the journal and the logs do not write them to disk too.
+# The working directory is named after the batch file, so the one a killed
+# play of it left behind goes now (no other player of it runs: see the lock).
 for scratch in "${TMPDIR:-}" /dev/shm /tmp; do
   [ -n "$scratch" ] && [ -d "$scratch" ] && [ -w "$scratch" ] && break
 done
-work=$(mktemp -d "$scratch/$me.XXXXXX") || die "cannot make a working directory in $scratch"
+place=$(printf '%s' "$(pwd)/$batch" | cksum)
+place=$me.${place%% *}
+rm -rf "$scratch/$place".*
+work=$(mktemp -d "$scratch/$place.XXXXXX") || die "cannot make a working directory in $scratch"
 player=
 trap 'rm -rf "$work"' EXIT
 trap '[ -z "$player" ] || kill "$player" 2>/dev/null

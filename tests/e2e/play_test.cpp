@@ -42,10 +42,13 @@ std::string search_path() {
   return STAND_IN + ":" + (path ? path : "/usr/bin:/bin");
 }
 
-// What every run of the player gets: the stand-in simulator first on the PATH
-// and a home of its own for GNU parallel, so no setting of the machine counts.
+// What every run of the player gets: the stand-in simulator first on the PATH,
+// a home of its own for GNU parallel, so no setting of the machine counts, and
+// the test's directory for its working files, which a killed play leaves.
 Environment player_environment(const TempDir& dir, Environment extra = {}) {
-  Environment env = {{"PATH", search_path()}, {"PARALLEL_HOME", dir / ".parallel"}};
+  Environment env = {{"PATH", search_path()},
+                     {"PARALLEL_HOME", dir / ".parallel"},
+                     {"TMPDIR", dir.path()}};
   for (auto& setting : extra) {
     env.push_back(std::move(setting));
   }
@@ -386,6 +389,8 @@ TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
     EXPECT_TRUE(log.starts_with("kept\n\nMatch      1:")) << m.name;
     EXPECT_EQ(runs_of(log), runs_of(reference)) << m.name;
     EXPECT_EQ(log.size(), reference.size() + 5) << m.name;
+    EXPECT_EQ(count_entries(dir.path(), "zentorio-play."), 0u)
+        << m.name << ": the working directory the kill left is gone";
   }
 }
 
