@@ -19,9 +19,9 @@ struct Figure {
   std::string baseline;  ///< the command it is compared with
   Measurement ours;
   Measurement base;
-  double max_ratio = 0;  ///< the ratio ours/base it must stay within (0: none)
+  double max_ratio = 0;    ///< the ratio ours/base it must stay within (0: none)
   double max_seconds = 0;  ///< the time ours must stay within (0: none)
-  long max_peak_kb = 0;  ///< the peak memory it must stay under (0: none)
+  long max_peak_kb = 0;    ///< the peak memory it must stay under (0: none)
 };
 
 /// Where a benchmark runs.

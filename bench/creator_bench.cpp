@@ -32,9 +32,9 @@ Measurement run_creator(const BenchContext& context, const std::string& dir,
 }
 
 Measurement run_baseline(const std::string& dir, long lines) {
-  return measure_shell(std::string("yes '") + SAMPLE_LINE + "' | head -n " +
-                           std::to_string(lines) + " > baseline",
-                       dir);
+  return measure_shell(
+      std::string("yes '") + SAMPLE_LINE + "' | head -n " + std::to_string(lines) + " > baseline",
+      dir);
 }
 
 Figure figure(const char* name, long lines, double max_ratio, long max_peak_kb) {

@@ -24,8 +24,8 @@ std::string match_block() {
     for (int robot = 0; robot < 4; ++robot) {
       const std::string name = robots[robot];
       block += "   (" + std::to_string(robot + 1) + ")" + std::string(14 - name.size(), ' ') +
-               name + ": wins=" + std::to_string(match * (robot + 1) % 1000) + " ties=" +
-               std::to_string(match % 7) + (robot % 2 == 0 ? "  \t" : "  \n");
+               name + ": wins=" + std::to_string(match * (robot + 1) % 1000) +
+               " ties=" + std::to_string(match % 7) + (robot % 2 == 0 ? "  \t" : "  \n");
     }
     block += "\n\n";
   }

@@ -60,8 +60,8 @@ TEST(BatchLine, NamesTheShellWouldReadOtherwiseAreSingleQuoted) {
 TEST(BatchLine, ALogThatIsNoPlainWordIsQuotedWithItsExtension) {
   // Unquoted, "Tornei 2024/crobots" would send the output to "Tornei" and give
   // the simulator "2024/crobots.log" as a robot.
-  EXPECT_EQ(format_batch_line(session_with({"a.r", "b.r"}, 2, "100", "200000", "Tornei 2024/crobots"),
-                              {1, 2}),
+  EXPECT_EQ(format_batch_line(
+                session_with({"a.r", "b.r"}, 2, "100", "200000", "Tornei 2024/crobots"), {1, 2}),
             "crobots -m100 -l200000 a.r b.r <cr >>'Tornei 2024/crobots.log'");
   EXPECT_EQ(format_batch_line(session_with({"a.r", "b.r"}, 2, "100", "200000", "it's"), {1, 2}),
             "crobots -m100 -l200000 a.r b.r <cr >>'it'\\''s.log'");
@@ -74,8 +74,8 @@ TEST(BatchLine, LongLinesAreWholeWithTheirRedirectionAndQuotes) {
   // 255 characters; each still ends with its redirection and closes its quotes.
   const std::string plain(79, 'n');
   const std::string odd = std::string(70, 'q') + " x.r";
-  const CreatorSession session = session_with({plain, plain, odd, plain}, 4, "100", "200000",
-                                              std::string(79, 'l'));
+  const CreatorSession session =
+      session_with({plain, plain, odd, plain}, 4, "100", "200000", std::string(79, 'l'));
   EXPECT_EQ(format_batch_line(session, {1, 2, 3, 4}),
             "crobots -m100 -l200000 " + plain + " " + plain + " '" + odd + "' " + plain +
                 " <cr >>" + std::string(79, 'l') + ".log");

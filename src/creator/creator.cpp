@@ -95,9 +95,8 @@ void ask_match_settings(Console& console, CreatorSession& session) {
   // only 4 robots a match are ever drawn from it.
   session.shuffled = session.robot_count <= SHUFFLE_LIMIT;
   session.robots_per_match = ask_robots_per_match(console);
-  const TypedSetting repetitions =
-      ask_setting(console, "Numero di ripetizioni per incontro (default=100) ->  ",
-                  DEFAULT_REPETITIONS);
+  const TypedSetting repetitions = ask_setting(
+      console, "Numero di ripetizioni per incontro (default=100) ->  ", DEFAULT_REPETITIONS);
   session.repetitions = repetitions.number;
   session.repetitions_text = repetitions.text;
   const TypedSetting cycles =
@@ -122,8 +121,7 @@ std::string ask_redirect_base(Console& console) {
 void announce_totals(Console& console, const CreatorSession& session) {
   console.write_line("Verranno generate " + format_whole(session.combination_count) +
                      " combinazioni per un totale di " +
-                     format_whole(session.combination_count * session.repetitions) +
-                     " incontri.");
+                     format_whole(session.combination_count * session.repetitions) + " incontri.");
 }
 
 }  // namespace

@@ -79,19 +79,15 @@ std::vector<std::string> estimate_lines(const EstimateInputs& inputs) {
     return {"Tempo stimato : Non computabile."};
   }
   const double batch_kb = static_cast<double>(inputs.combination_count) * 0.082;
-  const double log_kb =
-      static_cast<double>(inputs.combination_count * inputs.repetitions) * 0.35;
+  const double log_kb = static_cast<double>(inputs.combination_count * inputs.repetitions) * 0.35;
   return {
       "Tempo stimato : " + format_duration(seconds),
-      "Spazio su disco necessario per il file batch  : " + format_real(batch_kb, 0, 0) +
-          "kB circa",
-      "Spazio su disco necessario per il file di log : " + format_real(log_kb, 0, 0) +
-          "kB circa",
+      "Spazio su disco necessario per il file batch  : " + format_real(batch_kb, 0, 0) + "kB circa",
+      "Spazio su disco necessario per il file di log : " + format_real(log_kb, 0, 0) + "kB circa",
   };
 }
 
-void estimate_duration(Console& console, const CreatorSession& session,
-                       std::int32_t speed_figure) {
+void estimate_duration(Console& console, const CreatorSession& session, std::int32_t speed_figure) {
   const EstimateInputs inputs{speed_figure, session.robots_per_match, session.combination_count,
                               session.repetitions, session.cycles};
   for (const std::string& line : estimate_lines(inputs)) {

@@ -36,5 +36,4 @@ std::string format_duration(std::int64_t seconds);
 std::vector<std::string> estimate_lines(const EstimateInputs& inputs);
 
 /// Writes the estimate of the tournament of `session`.
-void estimate_duration(Console& console, const CreatorSession& session,
-                       std::int32_t speed_figure);
+void estimate_duration(Console& console, const CreatorSession& session, std::int32_t speed_figure);

@@ -31,7 +31,8 @@ void search_for_robots(Console& console, FileSystem& disk, CreatorSession& sessi
 
   // The pattern keeps its "*.r" whole even behind the longest path, so only
   // robot files are ever found.
-  const std::vector<std::string> found = disk.find_entries(path + "*.r", SearchKind::ordinary_files);
+  const std::vector<std::string> found =
+      disk.find_entries(path + "*.r", SearchKind::ordinary_files);
   for (const std::string& file : found) {
     if (static_cast<int>(session.robot_names.size()) == session.robot_count) {
       break;

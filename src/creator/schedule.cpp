@@ -60,14 +60,12 @@ void count_combinations(CreatorSession& session) {
   session.combination_table.clear();
   if (is_shuffled_order(session)) {
     session.combination_table.reserve(MAX_COMBINATIONS);
-    for_each_combination(n, k, [&](const Combination& robots) {
-      session.combination_table.push_back(robots);
-    });
+    for_each_combination(
+        n, k, [&](const Combination& robots) { session.combination_table.push_back(robots); });
   }
 }
 
-void write_schedule(Console& console, FileSystem& disk, CreatorSession& session,
-                    SeedSource seed) {
+void write_schedule(Console& console, FileSystem& disk, CreatorSession& session, SeedSource seed) {
   console.write_line();
   console.write("Vuoi salvare i dati su file \"start\"  (s/N) ? ");
   bool to_file = read_yes_no_answer(console, Default::no);

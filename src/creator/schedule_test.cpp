@@ -75,9 +75,9 @@ TEST(CountCombinations, IsTheBinomialCoefficient) {
     int robots;
     int per_match;
     std::int64_t count;
-  } cases[] = {{2, 2, 1},      {4, 2, 6},      {5, 3, 10},        {5, 4, 5},
-               {24, 4, 10626}, {30, 4, 27405}, {100, 2, 4950},    {100, 3, 161700},
-               {100, 4, 3921225}, {1, 2, 0},   {2, 3, 0},         {3, 4, 0}};
+  } cases[] = {{2, 2, 1},         {4, 2, 6},      {5, 3, 10},     {5, 4, 5},
+               {24, 4, 10626},    {30, 4, 27405}, {100, 2, 4950}, {100, 3, 161700},
+               {100, 4, 3921225}, {1, 2, 0},      {2, 3, 0},      {3, 4, 0}};
   for (const auto& c : cases) {
     EXPECT_EQ(tournament(c.robots, c.per_match).combination_count, c.count)
         << c.robots << " robots, " << c.per_match << " per match";
@@ -188,9 +188,12 @@ TEST(WriteSchedule, TheOutputDialogue) {
       // "start" is kept whole even behind the longest path: the lines never
       // go into a file of another name.
       {"the longest path", "NS" + long_path + "\r",
-       save + "N\r\n" + new_path + "S\r\n" + path_prompt + long_path + "\r\n\r\nAttendi ... OK!\r\n",
+       save + "N\r\n" + new_path + "S\r\n" + path_prompt + long_path +
+           "\r\n\r\nAttendi ... OK!\r\n",
        long_path + "start"},
-      {"on the screen", "NNS", save + "N\r\n" + new_path + "N\r\n" + screen + "S\r\n\r\nAttendi ... " + listed + "OK!\r\n", ""},
+      {"on the screen", "NNS",
+       save + "N\r\n" + new_path + "N\r\n" + screen + "S\r\n\r\nAttendi ... " + listed + "OK!\r\n",
+       ""},
       {"nowhere", "NNN", save + "N\r\n" + new_path + "N\r\n" + screen + "N\r\n", ""},
       {"Enter is no", "\r\r\r", save + "N\r\n" + new_path + "N\r\n" + screen + "N\r\n", ""},
   };

@@ -8,8 +8,8 @@ TEST(PresetRepetitions, EveryPairMeetsInAtLeastAThousandMatches) {
   const struct {
     int robots;
     int repetitions;
-  } cases[] = {{4, 1000}, {5, 334}, {6, 167}, {7, 100}, {8, 67},  {10, 36}, {12, 23},
-               {16, 11},  {20, 7},  {21, 6},  {22, 6},  {23, 5},  {24, 5}};
+  } cases[] = {{4, 1000}, {5, 334}, {6, 167}, {7, 100}, {8, 67}, {10, 36}, {12, 23},
+               {16, 11},  {20, 7},  {21, 6},  {22, 6},  {23, 5}, {24, 5}};
   for (const auto& c : cases) {
     EXPECT_EQ(preset_repetitions(c.robots), c.repetitions) << c.robots;
     // Each pair meets in (n - 2)(n - 3) / 2 combinations.
@@ -30,7 +30,7 @@ TEST(TypedSetting, TextAsTypedDecimalForHexadecimalNothingForTheDefault) {
       {"$64", true, 100, "100"},  // the simulator plays what is announced
       {"$fFfF", true, 65535, "65535"},
       {"+$10", true, 16, "16"},
-      {" 5", true, 5, "5"},    // "-m 5" would reach the simulator as two arguments
+      {" 5", true, 5, "5"},  // "-m 5" would reach the simulator as two arguments
       {"\t 25", true, 25, "25"},
       {"1", true, 1, "1"},
       {"", false, 0, ""},

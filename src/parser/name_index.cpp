@@ -4,7 +4,6 @@
 #include <cstring>
 #include <map>
 
-
 #include "platform/byte_scan.h"
 
 namespace {
@@ -146,8 +145,8 @@ void NameIndex::for_each_start(std::size_t size, Visit visit) const {
   std::uint64_t carry = 1;  // the line's start counts as a boundary
   for (std::size_t block = 0; block < size; block += 64) {
     const std::size_t count = std::min<std::size_t>(64, size - block);
-    const ByteMasks masks =
-        classify_bytes(padded_.data() + block, count, NAME_BOUNDARIES, lowest_start_, highest_start_);
+    const ByteMasks masks = classify_bytes(padded_.data() + block, count, NAME_BOUNDARIES,
+                                           lowest_start_, highest_start_);
     std::uint64_t starts = ((masks.in_set << 1) | carry) & masks.in_range;
     carry = masks.in_set >> 63;
     if (!boundary_starts) {

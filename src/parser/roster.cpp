@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "shell/format.h"
 #include "platform/ascii.h"
+#include "shell/format.h"
 #include "shell/program_stop.h"
 
 namespace {

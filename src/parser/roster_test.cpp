@@ -81,9 +81,11 @@ TEST(ManualRosterTest, AsksTheCountAgainAndTakesNamesAsTyped) {
             "\r\nInserisci i robots SENZA l'estensione .r e SENZA PATH\r\n\r\n"
             "Robot n^ 1 -> Killer\r\n"
             "Robot n^ 2 -> \r\n"
-            "Robot n^ 2 -> " + thirty + "5\r\n"
-            "Robot n^ 3 -> Killer\r\n"
-            "\r\nRobots totali         -> 3\r\n");
+            "Robot n^ 2 -> " +
+                thirty +
+                "5\r\n"
+                "Robot n^ 3 -> Killer\r\n"
+                "\r\nRobots totali         -> 3\r\n");
 }
 
 TEST(ManualRosterTest, CountsBeyondSixteenBitsAreAskedAgain) {
@@ -130,9 +132,9 @@ TEST(SearchRosterTest, KeepsNamesAsFoundAndRefusesDuplicates) {
   disk.files["c/" + long_name + "y.r"] = "";  // the same 32: a duplicate
   const SearchRun run = search(disk, "a/\r\rb/\r\rc/\rn");
   EXPECT_EQ(run.exit_code, -1);
-  EXPECT_EQ(run.names, (std::vector<std::string>{"KILLER.R", "abcdefghij.r", "abcdefghijk.r",
-                                                 "rook.r", ".hidden.r", "killer.r", "sub.r",
-                                                 long_name}));
+  EXPECT_EQ(run.names,
+            (std::vector<std::string>{"KILLER.R", "abcdefghij.r", "abcdefghijk.r", "rook.r",
+                                      ".hidden.r", "killer.r", "sub.r", long_name}));
   EXPECT_EQ(run.screen,
             "\r\nInserisci il path completo dei Crobots -> a/\r\n"
             "CRobot n^ 1 -> KILLER.R ... OK!\r\n"
@@ -151,11 +153,15 @@ TEST(SearchRosterTest, KeepsNamesAsFoundAndRefusesDuplicates) {
             "CRobots totali           -> 7\r\n"
             "Altri Crobots ? [S/n] -> S\r\n"
             "\r\nInserisci il path completo dei Crobots -> c/\r\n"
-            "CRobot n^ 1 -> " + long_name + " ... OK!\r\n"
-            "CRobot n^ 2 -> " + long_name + " ... gia' trovato, NON valido !\r\n"
-            "CRobots trovati          -> 1\r\n"
-            "CRobots totali           -> 8\r\n"
-            "Altri Crobots ? [S/n] -> N\r\n");
+            "CRobot n^ 1 -> " +
+                long_name +
+                " ... OK!\r\n"
+                "CRobot n^ 2 -> " +
+                long_name +
+                " ... gia' trovato, NON valido !\r\n"
+                "CRobots trovati          -> 1\r\n"
+                "CRobots totali           -> 8\r\n"
+                "Altri Crobots ? [S/n] -> N\r\n");
 }
 
 TEST(SearchRosterTest, TheSameDirectoryTwiceIsRefused) {

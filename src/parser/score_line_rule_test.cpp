@@ -72,12 +72,27 @@ bool same_hits(std::span<const NameHit> fast, const std::vector<NameHit>& plain)
 
 // Names that end others, with a capital, long ones, one-byte ones and names
 // that begin or end with a boundary byte.
-const std::vector<std::string> NAMES = {"rook.r",        "brook.r",       "k.r",      "rook2.r",
-                                        "Rook.r",        "Sniper.r",      "abcdefghij.r",
-                                        "abcdefghijk.r", "sniper.r",      "counter.r", "rabbit.r",
-                                        "target.r",      "r",             ".r",       "a",
-                                        "k",             "ok.r",          "wins",     "/k.r",
-                                        "my bot.r",      std::string(32, 'x')};
+const std::vector<std::string> NAMES = {"rook.r",
+                                        "brook.r",
+                                        "k.r",
+                                        "rook2.r",
+                                        "Rook.r",
+                                        "Sniper.r",
+                                        "abcdefghij.r",
+                                        "abcdefghijk.r",
+                                        "sniper.r",
+                                        "counter.r",
+                                        "rabbit.r",
+                                        "target.r",
+                                        "r",
+                                        ".r",
+                                        "a",
+                                        "k",
+                                        "ok.r",
+                                        "wins",
+                                        "/k.r",
+                                        "my bot.r",
+                                        std::string(32, 'x')};
 
 TEST(FastAgainstPlainTest, TheRecordedLogsGiveTheSameTallies) {
   const std::vector<std::vector<std::string>> rosters = {
@@ -174,8 +189,8 @@ TEST(FastAgainstPlainTest, SeededRandomRostersAndLines) {
     for (int l = 0; l < LINES_PER_ROSTER; ++l) {
       const std::string line = random.line(names);
       for (const std::size_t limit : {1u, 2u, 3u}) {
-        ASSERT_TRUE(same_hits(index.qualified(line, limit),
-                              names_credited_plainly(roster, line, limit)))
+        ASSERT_TRUE(
+            same_hits(index.qualified(line, limit), names_credited_plainly(roster, line, limit)))
             << "seed " << SEED << ", roster " << r << ", limit " << limit << ": " << line;
       }
       log += line + (l % 3 == 0 ? "\r\n" : "\n");

@@ -130,8 +130,9 @@ inline const char* find_first_of(const char* begin, const char* end, char a, cha
   const char* p = begin;
   for (; end - p >= 16; p += 16) {
     const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hits = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(chunk, as), _mm_cmpeq_epi8(chunk, bs)), _mm_cmpeq_epi8(chunk, cs));
+    const __m128i hits =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(chunk, as), _mm_cmpeq_epi8(chunk, bs)),
+                     _mm_cmpeq_epi8(chunk, cs));
     const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
     if (mask != 0) {
       return p + __builtin_ctz(mask);
@@ -188,8 +189,8 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
     const __m128i in_range = _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(chunk, low), high), chunk);
     masks.in_set |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(in_set)))
                     << part;
-    masks.in_range |=
-        static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(in_range))) << part;
+    masks.in_range |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(in_range)))
+                      << part;
   }
   if (count < 64) {
     const std::uint64_t kept = (std::uint64_t{1} << count) - 1;

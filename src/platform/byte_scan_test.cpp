@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -45,9 +45,9 @@ TEST(ByteScanTest, FindsTheFirstOfThreeBytesAtEveryPlace) {
   // Bytes above 127 are bytes like any other.
   const std::string high = "\xe0\xff\x80=\xbd";
   EXPECT_EQ(find_first_of(high.data(), high.data() + high.size(), '=', '=', '=') - high.data(), 3);
-  EXPECT_EQ(find_first_of(high.data(), high.data() + high.size(), '\xbd', '\xbd', '\xbd') -
-                high.data(),
-            4);
+  EXPECT_EQ(
+      find_first_of(high.data(), high.data() + high.size(), '\xbd', '\xbd', '\xbd') - high.data(),
+      4);
 }
 
 TEST(ByteScanTest, TellsWhichOfTwoBytesATextHolds) {
@@ -79,8 +79,9 @@ TEST(ByteScanTest, ClassifiesBlocksOfUpTo64Bytes) {
       if (c == ' ' || c == '.' || c == '/' || c == ':' || c == '\\') set |= std::uint64_t{1} << i;
       if (c >= 'a' && c <= 'q') range |= std::uint64_t{1} << i;
     }
-    for (const ByteMasks masks : {classify_bytes(block.data(), count, BOUNDARIES, 'a', 'q'),
-                                  portable::classify_bytes(block.data(), count, BOUNDARIES, 'a', 'q')}) {
+    for (const ByteMasks masks :
+         {classify_bytes(block.data(), count, BOUNDARIES, 'a', 'q'),
+          portable::classify_bytes(block.data(), count, BOUNDARIES, 'a', 'q')}) {
       EXPECT_EQ(masks.in_set, set) << count;
       EXPECT_EQ(masks.in_range, range) << count;
     }

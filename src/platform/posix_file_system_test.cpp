@@ -9,10 +9,10 @@
 #include <ctime>
 #include <map>
 
+#include "memory_file_system.h"
 #include "platform/program_exit.h"
 #include "platform/text_reader.h"
 #include "platform/text_writer.h"
-#include "memory_file_system.h"
 #include "temp_dir.h"
 
 namespace {
@@ -63,8 +63,10 @@ TEST(PosixFileSystemTest, ANameHoldingANulByteIsMissingForEveryOperation) {
       {"a marker file", Use::time, "START.LOG\0"s},
   };
   const std::map<std::string, std::string> before = {
-      {"crobots.log", "Match 1: cycles = 5:\n"}, {"crobots.ini", "Torneo\r\ncrobots\r\n"},
-      {"important", "kept\r\n"},               {"START.LOG", ""},
+      {"crobots.log", "Match 1: cycles = 5:\n"},
+      {"crobots.ini", "Torneo\r\ncrobots\r\n"},
+      {"important", "kept\r\n"},
+      {"START.LOG", ""},
       {"robots/a.r", "/* a robot */\n"},
   };
   for (const Case& c : cases) {
@@ -88,7 +90,8 @@ TEST(PosixFileSystemTest, ANameHoldingANulByteIsMissingForEveryOperation) {
           break;
         case Use::search:
           EXPECT_EQ(disk->find_entries(path, SearchKind::every_entry), Names{}) << c.what << kind;
-          EXPECT_EQ(disk->find_entries(path, SearchKind::ordinary_files), Names{}) << c.what << kind;
+          EXPECT_EQ(disk->find_entries(path, SearchKind::ordinary_files), Names{})
+              << c.what << kind;
           break;
         case Use::time:
           EXPECT_FALSE(disk->modification_time(path).has_value()) << c.what << kind;

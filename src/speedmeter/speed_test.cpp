@@ -19,9 +19,9 @@ TEST(SpeedTest, ProcessorClassFromTheFirstCharacter) {
     std::int64_t correction;
   };
   const Case cases[] = {
-      {"2", true, 20001000, 4},  {"3", true, 40002000, 2}, {"4", true, 100005000, 1},
+      {"2", true, 20001000, 4},    {"3", true, 40002000, 2},  {"4", true, 100005000, 1},
       {"486", true, 100005000, 1}, {"3x", true, 40002000, 2}, {"x3", false, 0, 0},
-      {"", false, 0, 0},         {" 3", false, 0, 0},      {"1", false, 0, 0},
+      {"", false, 0, 0},           {" 3", false, 0, 0},       {"1", false, 0, 0},
       {"5", false, 0, 0},
   };
   for (const Case& c : cases) {
@@ -68,7 +68,8 @@ TEST(SpeedTest, FigureFromTheMarkerTimes) {
   };
   for (const Case& c : cases) {
     const std::string label = std::string(1, c.cpu) + " " + shown(c.start) + " " + shown(c.end);
-    const SpeedResult result = compute_speed(*processor_class(std::string(1, c.cpu)), c.start, c.end);
+    const SpeedResult result =
+        compute_speed(*processor_class(std::string(1, c.cpu)), c.start, c.end);
     EXPECT_EQ(result.outcome, c.outcome) << label;
     EXPECT_EQ(result.figure, c.figure) << label;
   }

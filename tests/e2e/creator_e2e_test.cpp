@@ -1,9 +1,8 @@
 // The batch-file creator run as a user would, from the menu: the settings
 // dialogue, the robot list typed or searched, the totals and the estimate,
 // and the batch file "start" with its failures.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,8 +12,8 @@
 
 #include "process.h"
 #include "temp_dir.h"
-#include "zentorio_run.h"
 #include "transcripts.h"
+#include "zentorio_run.h"
 
 namespace {
 
@@ -47,12 +46,13 @@ std::string robot_count(const std::string& typed) {
 
 // The preset question and its echoed answer.
 std::string preset(const char* answer) {
-  return std::string("\r\nVuoi generare un file batch con le specifiche di Torneo ?\r\n"
-                     "a) 4 crobots in simultanea; massimo 24 crobots totali.\r\n"
-                     "b) 200000 cicli per incontro.\r\n"
-                     "c) Almeno 1000 incontri tra ciascuna coppia di crobots.\r\n"
-                     "d) Sequenza di incontri (semi)casuale.\r\n"
-                     "(S/n) ->  ") +
+  return std::string(
+             "\r\nVuoi generare un file batch con le specifiche di Torneo ?\r\n"
+             "a) 4 crobots in simultanea; massimo 24 crobots totali.\r\n"
+             "b) 200000 cicli per incontro.\r\n"
+             "c) Almeno 1000 incontri tra ciascuna coppia di crobots.\r\n"
+             "d) Sequenza di incontri (semi)casuale.\r\n"
+             "(S/n) ->  ") +
          answer + "\r\n";
 }
 
@@ -85,19 +85,19 @@ TEST(CreatorEndToEnd, AWholeRunByteForByte) {
   TempDir dir;
   const ProcessResult result =
       zentorio(dir, "1\r5000\r4\rn2\r\r\rsmalpha\rbeta\rgamma\rdelta\rs0\r");
-  EXPECT_EQ(result.out,
-            BANNER + MENU + speed_figure("5000") + robot_count("4") + preset("N") + PER_MATCH +
-                "2\r\n" + REPETITIONS + "\r\n" + CYCLES + "\r\n" + LOG_IS_CROBOTS + MANUAL +
-                "Crobot  n^ 1 ->  alpha\r\n"
-                "Crobot  n^ 2 ->  beta\r\n"
-                "Crobot  n^ 3 ->  gamma\r\n"
-                "Crobot  n^ 4 ->  delta\r\n"
-                "\r\n"
-                "Verranno generate 6 combinazioni per un totale di 600 incontri.\r\n"
-                "Tempo stimato : 2h 30min.\r\n"
-                "Spazio su disco necessario per il file batch  : 0kB circa\r\n"
-                "Spazio su disco necessario per il file di log : 210kB circa\r\n" +
-                SAVED + MENU + MENU_EXIT);
+  EXPECT_EQ(result.out, BANNER + MENU + speed_figure("5000") + robot_count("4") + preset("N") +
+                            PER_MATCH + "2\r\n" + REPETITIONS + "\r\n" + CYCLES + "\r\n" +
+                            LOG_IS_CROBOTS + MANUAL +
+                            "Crobot  n^ 1 ->  alpha\r\n"
+                            "Crobot  n^ 2 ->  beta\r\n"
+                            "Crobot  n^ 3 ->  gamma\r\n"
+                            "Crobot  n^ 4 ->  delta\r\n"
+                            "\r\n"
+                            "Verranno generate 6 combinazioni per un totale di 600 incontri.\r\n"
+                            "Tempo stimato : 2h 30min.\r\n"
+                            "Spazio su disco necessario per il file batch  : 0kB circa\r\n"
+                            "Spazio su disco necessario per il file di log : 210kB circa\r\n" +
+                            SAVED + MENU + MENU_EXIT);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(read_file(dir / "start"),
             "crobots -m100 -l200000 alpha.r beta.r <cr >>crobots.log\n"
@@ -128,9 +128,9 @@ TEST(CreatorEndToEnd, TheSpeedFigureIsAskedOnceAndKept) {
 TEST(CreatorEndToEnd, ASpeedFigureOfZeroOrLessIsNotKept) {
   TempDir dir;
   const ProcessResult result = zentorio(dir, "1\r0\r1\r-5\r0\r");
-  EXPECT_EQ(result.out, BANNER + MENU + "1\r\n\r\nQuanti Rapimet calcola il tuo PC ? 0\r\nOps!\r\n" +
-                            MENU + "1\r\n\r\nQuanti Rapimet calcola il tuo PC ? -5\r\nOps!\r\n" +
-                            MENU + MENU_EXIT);
+  EXPECT_EQ(result.out,
+            BANNER + MENU + "1\r\n\r\nQuanti Rapimet calcola il tuo PC ? 0\r\nOps!\r\n" + MENU +
+                "1\r\n\r\nQuanti Rapimet calcola il tuo PC ? -5\r\nOps!\r\n" + MENU + MENU_EXIT);
   EXPECT_EQ(result.exit_code, 0);
 }
 
@@ -166,7 +166,8 @@ TEST(CreatorEndToEnd, ThePresetRefusesTooFewAndTooManyRobots) {
   for (const auto& c : cases) {
     TempDir dir;
     for (const char* accept : {"\r", "S", "x"}) {
-      const ProcessResult result = zentorio(dir, std::string("1\r5000\r") + c.count + "\r" + accept);
+      const ProcessResult result =
+          zentorio(dir, std::string("1\r5000\r") + c.count + "\r" + accept);
       EXPECT_EQ(result.out, BANNER + MENU + speed_figure("5000") + robot_count(c.count) +
                                 preset("S") + c.message + "\r\n")
           << c.count;
@@ -181,18 +182,19 @@ TEST(CreatorEndToEnd, ThePresetPlaysFourRobotsAMatchInRandomOrder) {
     write_file(dir / name, "");
   }
   const ProcessResult result = zentorio(dir, "1\r5000\r5\r\rsa\rns0\r");
-  EXPECT_TRUE(shows(result, preset("S") + "Ridirezione su crobots.log (s/N) ? S\r\n\r\n" +
-                                searched({"a.r", "b.r", "c.r", "d.r", "e.r"}) + "\r\n" +
-                                "Verranno generate 5 combinazioni per un totale di 1670 incontri.\r\n"))
+  EXPECT_TRUE(
+      shows(result, preset("S") + "Ridirezione su crobots.log (s/N) ? S\r\n\r\n" +
+                        searched({"a.r", "b.r", "c.r", "d.r", "e.r"}) + "\r\n" +
+                        "Verranno generate 5 combinazioni per un totale di 1670 incontri.\r\n"))
       << result.out;
   std::vector<std::string> lines = lines_of(read_file(dir / "start"));
   std::sort(lines.begin(), lines.end());
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "crobots -m334 -l200000 a.r b.r c.r d.r <cr >>crobots.log",
-                       "crobots -m334 -l200000 a.r b.r c.r e.r <cr >>crobots.log",
-                       "crobots -m334 -l200000 a.r b.r d.r e.r <cr >>crobots.log",
-                       "crobots -m334 -l200000 a.r c.r d.r e.r <cr >>crobots.log",
-                       "crobots -m334 -l200000 b.r c.r d.r e.r <cr >>crobots.log"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"crobots -m334 -l200000 a.r b.r c.r d.r <cr >>crobots.log",
+                                      "crobots -m334 -l200000 a.r b.r c.r e.r <cr >>crobots.log",
+                                      "crobots -m334 -l200000 a.r b.r d.r e.r <cr >>crobots.log",
+                                      "crobots -m334 -l200000 a.r c.r d.r e.r <cr >>crobots.log",
+                                      "crobots -m334 -l200000 b.r c.r d.r e.r <cr >>crobots.log"}));
 }
 
 TEST(CreatorEndToEnd, TwoRunsOfTheShuffledPresetGiveTwoOrders) {
@@ -202,7 +204,8 @@ TEST(CreatorEndToEnd, TwoRunsOfTheShuffledPresetGiveTwoOrders) {
   }
   make_dir(dir / "two");
   const ProcessResult result = zentorio(dir, "1\r5000\r24\rSsa\rns1\r24\rSsa\rnnstwo/\r0\r");
-  EXPECT_TRUE(shows(result, "Verranno generate 10626 combinazioni per un totale di 53130 incontri.\r\n"));
+  EXPECT_TRUE(
+      shows(result, "Verranno generate 10626 combinazioni per un totale di 53130 incontri.\r\n"));
   EXPECT_EQ(result.exit_code, 0);
   const std::string first = read_file(dir / "start");
   const std::string second = read_file(dir / "two/start");
@@ -227,7 +230,8 @@ TEST(CreatorEndToEnd, RepetitionsAndCyclesAsTypedOrByDefault) {
       {"", "", REPETITIONS + "\r\n" + CYCLES + "\r\n", "crobots -m100 -l200000 "},
       {"0", "-1", REPETITIONS + "0\r\n" + CYCLES + "-1\r\n", "crobots -m100 -l200000 "},
       {"abc", "2e5", REPETITIONS + "abc\r\n" + CYCLES + "2e5\r\n", "crobots -m100 -l200000 "},
-      {"250", "0100", REPETITIONS + "250\r\n\r\n" + CYCLES + "0100\r\n\r\n", "crobots -m250 -l0100 "},
+      {"250", "0100", REPETITIONS + "250\r\n\r\n" + CYCLES + "0100\r\n\r\n",
+       "crobots -m250 -l0100 "},
       {"1234567", "20000000", REPETITIONS + "1234567\r\n\r\n" + CYCLES + "20000000\r\n\r\n",
        "crobots -m123456 -l200000 "},
       {"$64", "$30D40", REPETITIONS + "$64\r\n\r\n" + CYCLES + "$30D40\r\n\r\n",
@@ -235,11 +239,10 @@ TEST(CreatorEndToEnd, RepetitionsAndCyclesAsTypedOrByDefault) {
   };
   for (const auto& c : cases) {
     TempDir dir;
-    const ProcessResult result = zentorio(
-        dir, std::string("1\r5000\r2\rn2\r") + c.repetitions + "\r" + c.cycles + "\rsmab\rcd\rs0\r");
+    const ProcessResult result = zentorio(dir, std::string("1\r5000\r2\rn2\r") + c.repetitions +
+                                                   "\r" + c.cycles + "\rsmab\rcd\rs0\r");
     EXPECT_TRUE(shows(result, PER_MATCH + "2\r\n" + c.shown + LOG_IS_CROBOTS)) << c.repetitions;
-    EXPECT_EQ(read_file(dir / "start"),
-              std::string(c.line_start) + "ab.r cd.r <cr >>crobots.log\n")
+    EXPECT_EQ(read_file(dir / "start"), std::string(c.line_start) + "ab.r cd.r <cr >>crobots.log\n")
         << c.repetitions;
   }
 }
@@ -249,15 +252,16 @@ TEST(CreatorEndToEnd, TheLogFileAndTheManualNamesAreTakenAsTyped) {
   const std::string long_name(78, 'x');
   const ProcessResult result =
       zentorio(dir, "1\r5000\r4\rn4\r\r\rnlogs/Torneo\rmspot.r\r\r" + long_name + "\rmy bot\rs0\r");
-  EXPECT_TRUE(shows(result, "Ridirezione su crobots.log (s/N) ? N\r\n"
-                            "Nuovo path e file di ridirezione (senza estensione .log) ->  "
-                            "logs/Torneo\r\n\r\n" +
-                                MANUAL + "Crobot  n^ 1 ->  spot.r\r\nCrobot  n^ 2 ->  \r\n"))
+  EXPECT_TRUE(shows(result,
+                    "Ridirezione su crobots.log (s/N) ? N\r\n"
+                    "Nuovo path e file di ridirezione (senza estensione .log) ->  "
+                    "logs/Torneo\r\n\r\n" +
+                        MANUAL + "Crobot  n^ 1 ->  spot.r\r\nCrobot  n^ 2 ->  \r\n"))
       << result.out;
   // A name typed with ".r" gets a second one, an empty one is ".r", a 78-character
   // one loses the "r" to the 79-character limit, and one with a blank is quoted.
-  EXPECT_EQ(read_file(dir / "start"),
-            "crobots -m100 -l200000 spot.r.r .r " + long_name + ". 'my bot.r' <cr >>logs/Torneo.log\n");
+  EXPECT_EQ(read_file(dir / "start"), "crobots -m100 -l200000 spot.r.r .r " + long_name +
+                                          ". 'my bot.r' <cr >>logs/Torneo.log\n");
 }
 
 TEST(CreatorEndToEnd, AnEmptyLogNameAppendsToDotLog) {
@@ -268,8 +272,8 @@ TEST(CreatorEndToEnd, AnEmptyLogNameAppendsToDotLog) {
 
 TEST(CreatorEndToEnd, TheSearchFindsRobotFilesOnly) {
   TempDir dir;
-  for (const char* name : {"Zeta.R", "alpha.r", "Beta.r", "notes.txt", ".hidden.r", "gamma.rr",
-                           "Robots-x.r"}) {
+  for (const char* name :
+       {"Zeta.R", "alpha.r", "Beta.r", "notes.txt", ".hidden.r", "gamma.rr", "Robots-x.r"}) {
     write_file(dir / name, "");
   }
   make_dir(dir / "dir.r");
@@ -284,10 +288,12 @@ TEST(CreatorEndToEnd, TheSearchFindsRobotFilesOnly) {
     std::string line;   // the first line of "start"
   } cases[] = {
       // Sorted by the names as found, and written as found: the simulator opens them so.
-      {"the current directory", "\rns", searched({"Beta.r", "Robots-x.r", "Zeta.R", "alpha.r"}) + "\r\n",
+      {"the current directory", "\rns",
+       searched({"Beta.r", "Robots-x.r", "Zeta.R", "alpha.r"}) + "\r\n",
        "crobots -m100 -l200000 Beta.r Robots-x.r <cr >>crobots.log"},
       {"with the path, which keeps its case", "Robots/\rsss",
-       AUTO + SEARCH_PATH + "Robots/\r\n" + INCLUDE_PATH + "S\r\n\r\nRobots/Kill.R\r\nRobots/spot.r\r\n" +
+       AUTO + SEARCH_PATH + "Robots/\r\n" + INCLUDE_PATH +
+           "S\r\n\r\nRobots/Kill.R\r\nRobots/spot.r\r\n" +
            "Numero dei robots trovati : 2\r\nVuoi continuare (s/N) ? S\r\n\r\n",
        "crobots -m100 -l200000 Robots/Kill.R Robots/spot.r <cr >>crobots.log"},
       // Without its "/" the path is the start of names in the current directory.
@@ -297,8 +303,7 @@ TEST(CreatorEndToEnd, TheSearchFindsRobotFilesOnly) {
        ""},
   };
   for (const auto& c : cases) {
-    const ProcessResult result =
-        zentorio(dir, "1\r5000\r4\rn2\r\r\rsA" + c.input + "0\r");
+    const ProcessResult result = zentorio(dir, "1\r5000\r4\rn2\r\r\rsA" + c.input + "0\r");
     EXPECT_TRUE(shows(result, LOG_IS_CROBOTS + c.shown + "Verranno generate ")) << c.name << "\n"
                                                                                 << result.out;
     const std::vector<std::string> lines = lines_of(read_file(dir / "start"));
@@ -323,10 +328,13 @@ TEST(CreatorEndToEnd, ASearchThatFindsTooFewOrNone) {
     std::string ending;  // the end of the screen
     int exit_code;
   } cases[] = {
-      {"fewer, and no", "a\rnn", "one.r\r\ntwo.r\r\nNumero dei robots trovati : 2\r\nVuoi continuare (s/N) ? N\r\n", 1},
-      {"fewer, Enter is no", "a\rn\r", "Numero dei robots trovati : 2\r\nVuoi continuare (s/N) ? N\r\n", 1},
+      {"fewer, and no", "a\rnn",
+       "one.r\r\ntwo.r\r\nNumero dei robots trovati : 2\r\nVuoi continuare (s/N) ? N\r\n", 1},
+      {"fewer, Enter is no", "a\rn\r",
+       "Numero dei robots trovati : 2\r\nVuoi continuare (s/N) ? N\r\n", 1},
       {"an empty directory", "xempty/\rn", INCLUDE_PATH + "N\r\n\r\nNessun robot trovato!\r\n", 1},
-      {"a directory that does not exist", "xnowhere/\rs", INCLUDE_PATH + "S\r\n\r\nNessun robot trovato!\r\n", 1},
+      {"a directory that does not exist", "xnowhere/\rs",
+       INCLUDE_PATH + "S\r\n\r\nNessun robot trovato!\r\n", 1},
   };
   for (const auto& c : cases) {
     const ProcessResult result = zentorio(dir, "1\r5000\r5\rn2\r\r\rs" + c.input);
@@ -341,12 +349,13 @@ TEST(CreatorEndToEnd, ZeroCombinationsGiveAnEmptyStartAndOk) {
   write_file(dir / "one.r", "");
   write_file(dir / "two.r", "");
   const ProcessResult result = zentorio(dir, "1\r5000\r3\rn3\r\r\rsa\rnss0\r");
-  EXPECT_TRUE(shows(result, "Numero dei robots trovati : 2\r\nVuoi continuare (s/N) ? S\r\n\r\n"
-                            "Verranno generate 0 combinazioni per un totale di 0 incontri.\r\n"
-                            "Tempo stimato : 0sec.\r\n"
-                            "Spazio su disco necessario per il file batch  : 0kB circa\r\n"
-                            "Spazio su disco necessario per il file di log : 0kB circa\r\n" +
-                                SAVED + MENU))
+  EXPECT_TRUE(shows(result,
+                    "Numero dei robots trovati : 2\r\nVuoi continuare (s/N) ? S\r\n\r\n"
+                    "Verranno generate 0 combinazioni per un totale di 0 incontri.\r\n"
+                    "Tempo stimato : 0sec.\r\n"
+                    "Spazio su disco necessario per il file batch  : 0kB circa\r\n"
+                    "Spazio su disco necessario per il file di log : 0kB circa\r\n" +
+                        SAVED + MENU))
       << result.out;
   EXPECT_TRUE(file_exists(dir / "start"));
   EXPECT_EQ(read_file(dir / "start"), "");
@@ -364,15 +373,18 @@ TEST(CreatorEndToEnd, WhereTheLinesGo) {
     EXPECT_EQ(read_file(dir / "sub/start"), file_line);
     EXPECT_EQ(read_file(dir / "substart"), file_line);
     EXPECT_FALSE(file_exists(dir / "start"));
-    EXPECT_TRUE(shows(result, NEW_PATH + "S\r\nNuovo path per il file batch \"start\" ->  sub\r\n\r\nAttendi ... OK!\r\n"));
+    EXPECT_TRUE(shows(
+        result,
+        NEW_PATH +
+            "S\r\nNuovo path per il file batch \"start\" ->  sub\r\n\r\nAttendi ... OK!\r\n"));
   }
   {
     TempDir dir;
     write_file(dir / "start", "an old tournament\r\n");
     const ProcessResult result = zentorio(dir, settings + "s" + again + "nns0\r");
     EXPECT_EQ(read_file(dir / "start"), file_line);  // emptied, not appended to
-    EXPECT_TRUE(shows(result, SAVE + "N\r\n" + NEW_PATH + "N\r\n" + ON_SCREEN + "S\r\n\r\nAttendi ... " +
-                                  line + "\r\nOK!\r\n" + MENU));
+    EXPECT_TRUE(shows(result, SAVE + "N\r\n" + NEW_PATH + "N\r\n" + ON_SCREEN +
+                                  "S\r\n\r\nAttendi ... " + line + "\r\nOK!\r\n" + MENU));
   }
   {
     TempDir dir;
@@ -400,12 +412,14 @@ TEST(CreatorEndToEnd, TheTotalOfAHundredRobotsIsTrue) {
     write_file(dir / name, "");
   }
   const ProcessResult result = zentorio(dir, "1\r5000\r100\rn4\r1000\r\rsa\rnnnn0\r");
-  EXPECT_TRUE(shows(result, "r199.r\r\n\r\n"
-                            "Verranno generate 3921225 combinazioni per un totale di 3921225000 incontri.\r\n"
-                            "Tempo stimato : 21787851h 1min.\r\n"
-                            "Spazio su disco necessario per il file batch  : 321540kB circa\r\n"
-                            "Spazio su disco necessario per il file di log : 1372428750kB circa\r\n" +
-                                NOWHERE))
+  EXPECT_TRUE(
+      shows(result,
+            "r199.r\r\n\r\n"
+            "Verranno generate 3921225 combinazioni per un totale di 3921225000 incontri.\r\n"
+            "Tempo stimato : 21787851h 1min.\r\n"
+            "Spazio su disco necessario per il file batch  : 321540kB circa\r\n"
+            "Spazio su disco necessario per il file di log : 1372428750kB circa\r\n" +
+                NOWHERE))
       << result.out;
   EXPECT_EQ(result.exit_code, 0);
 }

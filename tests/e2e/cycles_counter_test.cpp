@@ -8,8 +8,8 @@
 
 #include "process.h"
 #include "temp_dir.h"
-#include "zentorio_run.h"
 #include "transcripts.h"
+#include "zentorio_run.h"
 
 namespace {
 
@@ -152,7 +152,8 @@ TEST(CyclesCounterEndToEnd, ALogThatCannotBeOpenedEndsTheProgram) {
   const std::string long_name(79, 'a');
   write_file(dir / long_name + ".log", simulated_log(10, 1500));
   const ProcessResult cut = zentorio(dir, "3\r" + long_name + "\r0\r");
-  EXPECT_EQ(cut.out, BANNER + MENU + "3\r\n\r\nInserisci il path e il file di LOG senza estensione -> " +
+  EXPECT_EQ(cut.out, BANNER + MENU +
+                         "3\r\n\r\nInserisci il path e il file di LOG senza estensione -> " +
                          long_name + "\r\nErrore nell'apertura del file " + long_name +
                          "\r\nProgramma terminato ...\r\n");
   EXPECT_EQ(cut.exit_code, 1);

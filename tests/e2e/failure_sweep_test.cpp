@@ -15,8 +15,8 @@
 
 #include "process.h"
 #include "temp_dir.h"
-#include "zentorio_run.h"
 #include "transcripts.h"
+#include "zentorio_run.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(FailureSweep, AResultFileOnAFullDiskIsRunTimeError101AndEarlierFilesStayWho
   struct Case {
     const char* name;
     std::string input;
-    std::string full_file;  // linked to /dev/full
+    std::string full_file;      // linked to /dev/full
     std::string complete_file;  // written before it, must be whole
   };
   const Case cases[] = {
@@ -145,14 +145,15 @@ TEST(FailureSweep, ALogThatCannotBeOpenedEndsWithTheOpenErrorAndExit1) {
       EXPECT_EQ(parser.exit_code, 1) << c.how;
       EXPECT_TRUE(parser.out.ends_with("Non includere l'estensione <.log> ->  " + c.name +
                                        "\r\nErrore nell'apertura del file " + c.opened + "\r\n"))
-          << c.how << "\n" << parser.out;
+          << c.how << "\n"
+          << parser.out;
 
       const ProcessResult counter = zentorio(dir, "3\r" + c.name + "\r");
       EXPECT_EQ(counter.exit_code, 1) << c.how;
-      EXPECT_EQ(counter.out, BANNER + MENU +
-                                 "3\r\n\r\nInserisci il path e il file di LOG senza estensione -> " +
-                                 c.name + "\r\nErrore nell'apertura del file " + c.opened +
-                                 "\r\nProgramma terminato ...\r\n")
+      EXPECT_EQ(counter.out,
+                BANNER + MENU + "3\r\n\r\nInserisci il path e il file di LOG senza estensione -> " +
+                    c.name + "\r\nErrore nell'apertura del file " + c.opened +
+                    "\r\nProgramma terminato ...\r\n")
           << c.how;
     }
     write_file(dir / "crobots.ini", "Torneo\r\n" + c.name + "\r\nsniper\r\n");
@@ -201,7 +202,8 @@ TEST(FailureSweep, EndOfInputAtEveryKindOfPromptIsRunTimeError100) {
     const ProcessResult result = zentorio(dir, c.input);
     EXPECT_EQ(result.exit_code, 100) << c.prompt << "\n" << result.out;
     EXPECT_TRUE(result.out.ends_with(std::string("\r\nRuntime error 100 at ") + c.where + ".\r\n"))
-        << c.prompt << "\n" << result.out;
+        << c.prompt << "\n"
+        << result.out;
     // Nothing is left half-done: the page asked for before its title was
     // never written, so it is not there.
     EXPECT_EQ(entries(dir), std::set<std::string>{"res.log"}) << c.prompt;
@@ -256,7 +258,8 @@ TEST(FailureSweep, LogsOfGarbageAreReadThroughWithoutHarm) {
     if (!c.games.empty()) {
       EXPECT_NE(counted.out.find("Partite giocate         -> " + c.games + "\r\n"),
                 std::string::npos)
-          << c.name << "\n" << counted.out;
+          << c.name << "\n"
+          << counted.out;
     }
   }
 }

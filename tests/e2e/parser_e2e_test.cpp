@@ -8,8 +8,8 @@
 
 #include "process.h"
 #include "temp_dir.h"
-#include "zentorio_run.h"
 #include "transcripts.h"
+#include "zentorio_run.h"
 
 namespace {
 
@@ -49,52 +49,73 @@ const char* const FIXTURE_ROSTER = "sniper\r\nrook\r\ncounter\r\nrabbit\r\ntarge
 // The standings of the fixture logs, in their final order.
 const std::vector<Row> PAIRS = {
     {"  1)   sniper.r        80       77        0        3        231    96.2",
-     "<tr><td>1</td><td>sniper.r</td><td>80</td><td>77</td><td>0</td><td>3</td><td>231</td><td>96,2%</td></tr>"},
+     "<tr><td>1</td><td>sniper.r</td><td>80</td><td>77</td><td>0</td><td>3</td><td>231</"
+     "td><td>96,2%</td></tr>"},
     {"  2)  counter.r        80       60        0       20        180    75.0",
-     "<tr><td>2</td><td>counter.r</td><td>80</td><td>60</td><td>0</td><td>20</td><td>180</td><td>75,0%</td></tr>"},
+     "<tr><td>2</td><td>counter.r</td><td>80</td><td>60</td><td>0</td><td>20</td><td>180</"
+     "td><td>75,0%</td></tr>"},
     {"  3)     rook.r        80       43        0       37        129    53.8",
-     "<tr><td>3</td><td>rook.r</td><td>80</td><td>43</td><td>0</td><td>37</td><td>129</td><td>53,8%</td></tr>"},
+     "<tr><td>3</td><td>rook.r</td><td>80</td><td>43</td><td>0</td><td>37</td><td>129</"
+     "td><td>53,8%</td></tr>"},
     {"  4)   rabbit.r        80        0       20       60         20     8.3",
-     "<tr><td>4</td><td>rabbit.r</td><td>80</td><td>0</td><td>20</td><td>60</td><td>20</td><td>8,3%</td></tr>"},
+     "<tr><td>4</td><td>rabbit.r</td><td>80</td><td>0</td><td>20</td><td>60</td><td>20</"
+     "td><td>8,3%</td></tr>"},
     {"  5)   target.r        80        0       20       60         20     8.3",
-     "<tr><td>5</td><td>target.r</td><td>80</td><td>0</td><td>20</td><td>60</td><td>20</td><td>8,3%</td></tr>"}};
+     "<tr><td>5</td><td>target.r</td><td>80</td><td>0</td><td>20</td><td>60</td><td>20</"
+     "td><td>8,3%</td></tr>"}};
 const std::vector<Row> QUADS = {
     {"  1)   sniper.r        40       32        1        7         97    80.8",
-     "<tr><td>1</td><td>sniper.r</td><td>40</td><td>32</td><td>1</td><td>7</td><td>97</td><td>80,8%</td></tr>"},
+     "<tr><td>1</td><td>sniper.r</td><td>40</td><td>32</td><td>1</td><td>7</td><td>97</"
+     "td><td>80,8%</td></tr>"},
     {"  2)  counter.r        40       14        0       26         42    35.0",
-     "<tr><td>2</td><td>counter.r</td><td>40</td><td>14</td><td>0</td><td>26</td><td>42</td><td>35,0%</td></tr>"},
+     "<tr><td>2</td><td>counter.r</td><td>40</td><td>14</td><td>0</td><td>26</td><td>42</"
+     "td><td>35,0%</td></tr>"},
     {"  3)     rook.r        40        3        0       37          9     7.5",
-     "<tr><td>3</td><td>rook.r</td><td>40</td><td>3</td><td>0</td><td>37</td><td>9</td><td>7,5%</td></tr>"},
+     "<tr><td>3</td><td>rook.r</td><td>40</td><td>3</td><td>0</td><td>37</td><td>9</td><td>7,5%</"
+     "td></tr>"},
     {"  4)   target.r        40        0        1       39          1     0.8",
-     "<tr><td>4</td><td>target.r</td><td>40</td><td>0</td><td>1</td><td>39</td><td>1</td><td>0,8%</td></tr>"},
+     "<tr><td>4</td><td>target.r</td><td>40</td><td>0</td><td>1</td><td>39</td><td>1</td><td>0,8%</"
+     "td></tr>"},
     {"  5)   rabbit.r        40        0        0       40          0     0.0",
-     "<tr><td>5</td><td>rabbit.r</td><td>40</td><td>0</td><td>0</td><td>40</td><td>0</td><td>0,0%</td></tr>"}};
+     "<tr><td>5</td><td>rabbit.r</td><td>40</td><td>0</td><td>0</td><td>40</td><td>0</td><td>0,0%</"
+     "td></tr>"}};
 const std::vector<Row> PATHS = {
     {"  1)   sniper.r        30       26        0        4         78    86.7",
-     "<tr><td>1</td><td>sniper.r</td><td>30</td><td>26</td><td>0</td><td>4</td><td>78</td><td>86,7%</td></tr>"},
+     "<tr><td>1</td><td>sniper.r</td><td>30</td><td>26</td><td>0</td><td>4</td><td>78</"
+     "td><td>86,7%</td></tr>"},
     {"  2)  counter.r        30       18        0       12         54    60.0",
-     "<tr><td>2</td><td>counter.r</td><td>30</td><td>18</td><td>0</td><td>12</td><td>54</td><td>60,0%</td></tr>"},
+     "<tr><td>2</td><td>counter.r</td><td>30</td><td>18</td><td>0</td><td>12</td><td>54</"
+     "td><td>60,0%</td></tr>"},
     {"  3)     rook.r        30        6        0       24         18    20.0",
-     "<tr><td>3</td><td>rook.r</td><td>30</td><td>6</td><td>0</td><td>24</td><td>18</td><td>20,0%</td></tr>"},
+     "<tr><td>3</td><td>rook.r</td><td>30</td><td>6</td><td>0</td><td>24</td><td>18</td><td>20,0%</"
+     "td></tr>"},
     {"  4)   rabbit.r        30        0        0       30          0     0.0",
-     "<tr><td>4</td><td>rabbit.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</td><td>0,0%</td></tr>"},
+     "<tr><td>4</td><td>rabbit.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</td><td>0,0%</"
+     "td></tr>"},
     {"  5)   target.r        30        0        0       30          0     0.0",
-     "<tr><td>5</td><td>target.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</td><td>0,0%</td></tr>"}};
+     "<tr><td>5</td><td>target.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</td><td>0,0%</"
+     "td></tr>"}};
 // names.log, every robot credited with the matches it played; rows with a
 // name longer than the 10-character column are wider.
 const std::vector<Row> NAMES = {
     {"  1)        k.r        15       11        4        0         37    82.2",
-     "<tr><td>1</td><td>k.r</td><td>15</td><td>11</td><td>4</td><td>0</td><td>37</td><td>82,2%</td></tr>"},
+     "<tr><td>1</td><td>k.r</td><td>15</td><td>11</td><td>4</td><td>0</td><td>37</td><td>82,2%</"
+     "td></tr>"},
     {"  2)   Sniper.r        15        8        6        1         30    66.7",
-     "<tr><td>2</td><td>Sniper.r</td><td>15</td><td>8</td><td>6</td><td>1</td><td>30</td><td>66,7%</td></tr>"},
+     "<tr><td>2</td><td>Sniper.r</td><td>15</td><td>8</td><td>6</td><td>1</td><td>30</"
+     "td><td>66,7%</td></tr>"},
     {"  3)    brook.r        14        7        7        0         28    66.7",
-     "<tr><td>3</td><td>brook.r</td><td>14</td><td>7</td><td>7</td><td>0</td><td>28</td><td>66,7%</td></tr>"},
+     "<tr><td>3</td><td>brook.r</td><td>14</td><td>7</td><td>7</td><td>0</td><td>28</td><td>66,7%</"
+     "td></tr>"},
     {"  4)     rook.r        16        4        6        6         18    37.5",
-     "<tr><td>4</td><td>rook.r</td><td>16</td><td>4</td><td>6</td><td>6</td><td>18</td><td>37,5%</td></tr>"},
+     "<tr><td>4</td><td>rook.r</td><td>16</td><td>4</td><td>6</td><td>6</td><td>18</td><td>37,5%</"
+     "td></tr>"},
     {"  5) abcdefghij.r        14        0        4       10          4     9.5",
-     "<tr><td>5</td><td>abcdefghij.r</td><td>14</td><td>0</td><td>4</td><td>10</td><td>4</td><td>9,5%</td></tr>"},
+     "<tr><td>5</td><td>abcdefghij.r</td><td>14</td><td>0</td><td>4</td><td>10</td><td>4</"
+     "td><td>9,5%</td></tr>"},
     {"  6) abcdefghijk.r        16        0        3       13          3     6.2",
-     "<tr><td>6</td><td>abcdefghijk.r</td><td>16</td><td>0</td><td>3</td><td>13</td><td>3</td><td>6,2%</td></tr>"}};
+     "<tr><td>6</td><td>abcdefghijk.r</td><td>16</td><td>0</td><td>3</td><td>13</td><td>3</"
+     "td><td>6,2%</td></tr>"}};
 
 std::string batch_screen(const std::string& log_base, const std::vector<Row>& standings) {
   return BANNER + BATCH_MODE_ON + "Parsing file -> " + log_base + ".log...OK!\r\n" +
@@ -171,9 +192,10 @@ TEST(ParserUnattended, IniLinesAndTheirLimits) {
   write_file(dir / "crobots.ini", "nohtml\nlogs/quads\nSNIPER\nghost\n");
   const ProcessResult result = zentorio(dir, "");
   EXPECT_EQ(result.out,
-            batch_screen("logs/quads",
-                         {{"  1)   sniper.r        40       32        1        7         97    80.8", ""},
-                          {"  2)    ghost.r         0        0        0        0          0     0.0", ""}}));
+            batch_screen(
+                "logs/quads",
+                {{"  1)   sniper.r        40       32        1        7         97    80.8", ""},
+                 {"  2)    ghost.r         0        0        0        0          0     0.0", ""}}));
 
   TempDir bare;
   write_file(bare / "x.log", fixture_log("pairs.log"));
@@ -221,7 +243,8 @@ TEST(ParserInteractive, ManualEntryWithEveryFile) {
   const std::vector<Row> two = {
       PAIRS[0],
       {"  2)     rook.r        80       43        0       37        129    53.8",
-       "<tr><td>2</td><td>rook.r</td><td>80</td><td>43</td><td>0</td><td>37</td><td>129</td><td>53,8%</td></tr>"}};
+       "<tr><td>2</td><td>rook.r</td><td>80</td><td>43</td><td>0</td><td>37</td><td>129</"
+       "td><td>53,8%</td></tr>"}};
   const ProcessResult result = zentorio(
       dir, "2\rm2\rsniper\rrook\rpairs\rx\r\rres\ryrisultati\rTorneo & <b>\rLa finale\r0\r");
   EXPECT_EQ(result.out,
@@ -249,8 +272,7 @@ TEST(ParserInteractive, ManualEntryWithEveryFile) {
   EXPECT_EQ(page.rfind("<html>\r\n<!-- ", 0), 0u);
   EXPECT_NE(page.find("content=\"La finale\">\r\n<title>Torneo & <b></title>\r\n"),
             std::string::npos);
-  EXPECT_NE(page.find("</th>\r\n" + html_rows(two) +
-                      "</table></center></body></html>\r\n"),
+  EXPECT_NE(page.find("</th>\r\n" + html_rows(two) + "</table></center></body></html>\r\n"),
             std::string::npos);
 }
 
@@ -371,9 +393,12 @@ TEST(ParserInteractive, AResultFileThatCannotBeCreatedEndsWithExitCode1) {
     EXPECT_EQ(result.exit_code, 1) << c.name;
     if (c.txt_written) {
       // The earlier file is complete on disk.
-      EXPECT_EQ(read_file(dir / "pairs.txt"),
-                "Classifica finale ...\r\n\r\n" + HEADER + "\r\n" +
-                    rows({PAIRS[0], {"  2)     rook.r        80       43        0       37        129    53.8", ""}}));
+      EXPECT_EQ(
+          read_file(dir / "pairs.txt"),
+          "Classifica finale ...\r\n\r\n" + HEADER + "\r\n" +
+              rows({PAIRS[0],
+                    {"  2)     rook.r        80       43        0       37        129    53.8",
+                     ""}}));
     }
   }
 }
@@ -382,8 +407,8 @@ TEST(ParserInteractive, AResultFileThatCannotBeCreatedEndsWithExitCode1) {
 // Every robot is credited with the matches it played, whichever way the roster
 // is made; only crobots.ini lower-cases, so there Sniper.r is not found.
 TEST(ParserOnNamesAsOnDisk, TheSearchAndManualEntryCreditEveryRobot) {
-  const char* const files[] = {"rook.r", "brook.r", "k.r", "Sniper.r", "abcdefghijk.r",
-                               "abcdefghij.r"};
+  const char* const files[] = {"rook.r",   "brook.r",       "k.r",
+                               "Sniper.r", "abcdefghijk.r", "abcdefghij.r"};
   const std::string every_file = "ssres\rspage\rNomi\rLunghi\r0\r";
   const struct {
     const char* name;
@@ -401,7 +426,8 @@ TEST(ParserOnNamesAsOnDisk, TheSearchAndManualEntryCreditEveryRobot) {
        "CRobots trovati          -> 6\r\n"
        "CRobots totali           -> 6\r\n"
        "Altri Crobots ? [S/n] -> N\r\n"},
-      {"manual entry", "2\rm6\rrook\rbrook\rk\rSniper\rabcdefghijk\rabcdefghij\rnames\rk" + every_file,
+      {"manual entry",
+       "2\rm6\rrook\rbrook\rk\rSniper\rabcdefghijk\rabcdefghij\rnames\rk" + every_file,
        "Robot n^ 4 -> Sniper\r\n"
        "Robot n^ 5 -> abcdefghijk\r\n"
        "Robot n^ 6 -> abcdefghij\r\n"
@@ -445,17 +471,23 @@ TEST(ParserOnNamesAsOnDisk, CrobotsIniLowerCasesSoTheCapitalisedRobotIsNotCredit
              "Nomi\r\nnames\r\nrook\r\nbrook\r\nk\r\nSniper\r\nabcdefghijk\r\nabcdefghij\r\n");
   const std::vector<Row> standings = {
       {"  1)        k.r        15       11        4        0         37    82.2",
-       "<tr><td>1</td><td>k.r</td><td>15</td><td>11</td><td>4</td><td>0</td><td>37</td><td>82,2%</td></tr>"},
+       "<tr><td>1</td><td>k.r</td><td>15</td><td>11</td><td>4</td><td>0</td><td>37</td><td>82,2%</"
+       "td></tr>"},
       {"  2)    brook.r        14        7        7        0         28    66.7",
-       "<tr><td>2</td><td>brook.r</td><td>14</td><td>7</td><td>7</td><td>0</td><td>28</td><td>66,7%</td></tr>"},
+       "<tr><td>2</td><td>brook.r</td><td>14</td><td>7</td><td>7</td><td>0</td><td>28</"
+       "td><td>66,7%</td></tr>"},
       {"  3)     rook.r        16        4        6        6         18    37.5",
-       "<tr><td>3</td><td>rook.r</td><td>16</td><td>4</td><td>6</td><td>6</td><td>18</td><td>37,5%</td></tr>"},
+       "<tr><td>3</td><td>rook.r</td><td>16</td><td>4</td><td>6</td><td>6</td><td>18</"
+       "td><td>37,5%</td></tr>"},
       {"  4) abcdefghij.r        14        0        4       10          4     9.5",
-       "<tr><td>4</td><td>abcdefghij.r</td><td>14</td><td>0</td><td>4</td><td>10</td><td>4</td><td>9,5%</td></tr>"},
+       "<tr><td>4</td><td>abcdefghij.r</td><td>14</td><td>0</td><td>4</td><td>10</td><td>4</"
+       "td><td>9,5%</td></tr>"},
       {"  5) abcdefghijk.r        16        0        3       13          3     6.2",
-       "<tr><td>5</td><td>abcdefghijk.r</td><td>16</td><td>0</td><td>3</td><td>13</td><td>3</td><td>6,2%</td></tr>"},
+       "<tr><td>5</td><td>abcdefghijk.r</td><td>16</td><td>0</td><td>3</td><td>13</td><td>3</"
+       "td><td>6,2%</td></tr>"},
       {"  6)   sniper.r         0        0        0        0          0     0.0",
-       "<tr><td>6</td><td>sniper.r</td><td>0</td><td>0</td><td>0</td><td>0</td><td>0</td><td>0,0%</td></tr>"}};
+       "<tr><td>6</td><td>sniper.r</td><td>0</td><td>0</td><td>0</td><td>0</td><td>0</td><td>0,0%</"
+       "td></tr>"}};
   const ProcessResult result = zentorio(dir, "");
   EXPECT_EQ(result.out, batch_screen("names", standings));
   EXPECT_EQ(result.exit_code, 0);
@@ -496,11 +528,11 @@ TEST(ParserOnNamesAsOnDisk, RobotsFoundByTheCreatorArePlayedAndCreditedUnderThei
 
     const ProcessResult parsed = zentorio(dir, "2\ra" + c.directory + "\rncrobots\rknnn0\r");
     EXPECT_EQ(parsed.exit_code, 0) << c.name;
-    EXPECT_NE(parsed.out.find(
-                  table_screen("\r\n"
-                               "  1)     Rook.r         3        3        0        0          9    100.0\r\n"
-                               "  2)   SNIPER.R         3        0        0        3          0     0.0\r\n"
-                               "  3)     tiny.r         3        0        0        3          0     0.0\r\n")),
+    EXPECT_NE(parsed.out.find(table_screen(
+                  "\r\n"
+                  "  1)     Rook.r         3        3        0        0          9    100.0\r\n"
+                  "  2)   SNIPER.R         3        0        0        3          0     0.0\r\n"
+                  "  3)     tiny.r         3        0        0        3          0     0.0\r\n")),
               std::string::npos)
         << c.name << "\n"
         << parsed.out;

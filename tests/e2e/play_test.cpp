@@ -46,9 +46,8 @@ std::string search_path() {
 // a home of its own for GNU parallel, so no setting of the machine counts, and
 // the test's directory for its working files, which a killed play leaves.
 Environment player_environment(const TempDir& dir, Environment extra = {}) {
-  Environment env = {{"PATH", search_path()},
-                     {"PARALLEL_HOME", dir / ".parallel"},
-                     {"TMPDIR", dir.path()}};
+  Environment env = {
+      {"PATH", search_path()}, {"PARALLEL_HOME", dir / ".parallel"}, {"TMPDIR", dir.path()}};
   for (auto& setting : extra) {
     env.push_back(std::move(setting));
   }

@@ -16,8 +16,8 @@
 
 #include "process.h"
 #include "temp_dir.h"
-#include "zentorio_run.h"
 #include "transcripts.h"
+#include "zentorio_run.h"
 
 namespace {
 
@@ -93,9 +93,31 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
   // The preset over the robots found here, then manual settings with typed names
   // under a directory, hexadecimal repetitions and a batch file in sub/.
   const std::string creator_input =
-      "1\r" "5000\r" "5\r" "S" "S" "A" "\r" "N" "S"
-      "1\r" "4\r" "N" "3\r" "$A\r" "5000\r" "N" "manual\r"
-      "M" "bots/alpha\r" "bots/beta\r" "bots/delta\r" "bots/gamma\r" "N" "S" "sub/\r"
+      "1\r"
+      "5000\r"
+      "5\r"
+      "S"
+      "S"
+      "A"
+      "\r"
+      "N"
+      "S"
+      "1\r"
+      "4\r"
+      "N"
+      "3\r"
+      "$A\r"
+      "5000\r"
+      "N"
+      "manual\r"
+      "M"
+      "bots/alpha\r"
+      "bots/beta\r"
+      "bots/delta\r"
+      "bots/gamma\r"
+      "N"
+      "S"
+      "sub/\r"
       "0\r";
   const ProcessResult created = zentorio(dir, creator_input);
   ASSERT_EQ(created.exit_code, 0) << created.out;
@@ -137,8 +159,9 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
   const std::vector<SimulatorCall> manual_calls(calls.begin() + 5, calls.end());
 
   // The parser, unattended, on each log in turn.
-  write_file(dir / "crobots.ini", "Torneo di prova\r\ncrobots\r\nEPSILON\r\nalpha\r\nbeta\r\n"
-                                  "delta\r\ngamma\r\n");
+  write_file(dir / "crobots.ini",
+             "Torneo di prova\r\ncrobots\r\nEPSILON\r\nalpha\r\nbeta\r\n"
+             "delta\r\ngamma\r\n");
   ProcessResult parsed = zentorio(dir, "");
   EXPECT_EQ(parsed.exit_code, 0) << parsed.out;
   EXPECT_NE(parsed.out.find("Parsing file -> crobots.log...OK!\r\n"), std::string::npos);
@@ -148,26 +171,36 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
   // Every robot plays 4 of the 5 calls of 334 matches; beta.r and epsilon.r,
   // the strongest, tie when they meet and win alone otherwise.
   EXPECT_EQ(html_page_rows(preset_page),
-            "<tr><td>1</td><td>epsilon.r</td><td>1336</td><td>334</td><td>1002</td><td>0</td><td>2004</td><td>50,0%</td></tr>\r\n"
-            "<tr><td>2</td><td>beta.r</td><td>1336</td><td>334</td><td>1002</td><td>0</td><td>2004</td><td>50,0%</td></tr>\r\n"
-            "<tr><td>3</td><td>alpha.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</td><td>0,0%</td></tr>\r\n"
-            "<tr><td>4</td><td>delta.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</td><td>0,0%</td></tr>\r\n"
-            "<tr><td>5</td><td>gamma.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</td><td>0,0%</td></tr>\r\n");
+            "<tr><td>1</td><td>epsilon.r</td><td>1336</td><td>334</td><td>1002</td><td>0</"
+            "td><td>2004</td><td>50,0%</td></tr>\r\n"
+            "<tr><td>2</td><td>beta.r</td><td>1336</td><td>334</td><td>1002</td><td>0</"
+            "td><td>2004</td><td>50,0%</td></tr>\r\n"
+            "<tr><td>3</td><td>alpha.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</"
+            "td><td>0,0%</td></tr>\r\n"
+            "<tr><td>4</td><td>delta.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</"
+            "td><td>0,0%</td></tr>\r\n"
+            "<tr><td>5</td><td>gamma.r</td><td>1336</td><td>0</td><td>0</td><td>1336</td><td>0</"
+            "td><td>0,0%</td></tr>\r\n");
   // beta.r and epsilon.r tie on points: they stay in the order of crobots.ini.
   EXPECT_NE(preset_page.find("<tr><td>1</td><td>epsilon.r</td><td>1336</td><td>334</td>"
                              "<td>1002</td><td>0</td><td>2004</td><td>50,0%</td></tr>"),
             std::string::npos);
 
-  write_file(dir / "crobots.ini", "Girone manuale\r\nmanual\r\nalpha\r\nbeta\r\ndelta\r\ngamma\r\n");
+  write_file(dir / "crobots.ini",
+             "Girone manuale\r\nmanual\r\nalpha\r\nbeta\r\ndelta\r\ngamma\r\n");
   parsed = zentorio(dir, "");
   EXPECT_EQ(parsed.exit_code, 0) << parsed.out;
   // Three of the four calls of 10 matches each: beta.r wins the three it plays,
   // delta.r the one without it.
   EXPECT_EQ(html_page_rows(read_file(dir / "manual.html")),
-            "<tr><td>1</td><td>beta.r</td><td>30</td><td>30</td><td>0</td><td>0</td><td>90</td><td>100,0%</td></tr>\r\n"
-            "<tr><td>2</td><td>delta.r</td><td>30</td><td>10</td><td>0</td><td>20</td><td>30</td><td>33,3%</td></tr>\r\n"
-            "<tr><td>3</td><td>alpha.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</td><td>0,0%</td></tr>\r\n"
-            "<tr><td>4</td><td>gamma.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</td><td>0,0%</td></tr>\r\n");
+            "<tr><td>1</td><td>beta.r</td><td>30</td><td>30</td><td>0</td><td>0</td><td>90</"
+            "td><td>100,0%</td></tr>\r\n"
+            "<tr><td>2</td><td>delta.r</td><td>30</td><td>10</td><td>0</td><td>20</td><td>30</"
+            "td><td>33,3%</td></tr>\r\n"
+            "<tr><td>3</td><td>alpha.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</"
+            "td><td>0,0%</td></tr>\r\n"
+            "<tr><td>4</td><td>gamma.r</td><td>30</td><td>0</td><td>0</td><td>30</td><td>0</"
+            "td><td>0,0%</td></tr>\r\n");
   EXPECT_NE(read_file(dir / "manual.html").find("<td>beta.r</td><td>30</td><td>30</td>"),
             std::string::npos)
       << "a robot named with a directory in the log (/beta.r) is credited";
@@ -183,15 +216,27 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
       "3\r\n"
       "\r\nInserisci il path e il file di LOG senza estensione -> crobots\r\n"
       "Lettura crobots.log ...OK\r\n\r\n"
-      "Partite giocate         -> " + std::to_string(preset_games) + "\r\n"
-      "Media cicli per partita -> " + std::to_string(preset_cycles / preset_games) + "\r\n\r\n"
+      "Partite giocate         -> " +
+      std::to_string(preset_games) +
+      "\r\n"
+      "Media cicli per partita -> " +
+      std::to_string(preset_cycles / preset_games) +
+      "\r\n\r\n"
       "\r\nAltro file [S]i/[n]o ? -> S\r\n"
       "\r\nInserisci il path e il file di LOG senza estensione -> manual\r\n"
       "Lettura manual.log ...OK\r\n\r\n"
-      "Partite giocate         -> " + std::to_string(manual_games) + "\r\n"
-      "Media cicli per partita -> " + std::to_string(manual_cycles / manual_games) + "\r\n\r\n"
-      "Partite globali giocate         -> " + std::to_string(all_games) + "\r\n"
-      "Media globale cicli per partita -> " + std::to_string(all_cycles / all_games) + "\r\n"
+      "Partite giocate         -> " +
+      std::to_string(manual_games) +
+      "\r\n"
+      "Media cicli per partita -> " +
+      std::to_string(manual_cycles / manual_games) +
+      "\r\n\r\n"
+      "Partite globali giocate         -> " +
+      std::to_string(all_games) +
+      "\r\n"
+      "Media globale cicli per partita -> " +
+      std::to_string(all_cycles / all_games) +
+      "\r\n"
       "\r\nAltro file [S]i/[n]o ? -> N\r\n"
       "\r\nOK!\r\n";
   EXPECT_EQ(counted.out, BANNER + MENU + screen + MENU + MENU_EXIT);

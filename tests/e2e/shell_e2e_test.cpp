@@ -4,8 +4,8 @@
 
 #include "process.h"
 #include "temp_dir.h"
-#include "zentorio_run.h"
 #include "transcripts.h"
+#include "zentorio_run.h"
 
 namespace {
 

@@ -132,11 +132,11 @@ TEST(WrittenFiles, AtEveryPointOfTheWritingTheFileIsTheEarlierOneOrTheNewOneWhol
     std::vector<WriteStep> points = {{"", 0, false}, {"", 0, true}};
     if (file.middle_step > 0) points.push_back({"", file.middle_step, false});
     for (const WriteStep& point : points) {
-      for (const Ending ending : {Ending::killed, Ending::terminated, Ending::disk_full,
-                                  Ending::second_writer}) {
-        const std::string what = std::string(file.name) + " at step " +
-                                 std::to_string(point.step) + (point.closing ? " (close)" : "") +
-                                 ", " + ENDING_NAMES[static_cast<int>(ending)];
+      for (const Ending ending :
+           {Ending::killed, Ending::terminated, Ending::disk_full, Ending::second_writer}) {
+        const std::string what = std::string(file.name) + " at step " + std::to_string(point.step) +
+                                 (point.closing ? " (close)" : "") + ", " +
+                                 ENDING_NAMES[static_cast<int>(ending)];
         TempDir dir;
         prepare(dir, file.name);
         const Snapshot before = snapshot(dir);
@@ -207,7 +207,8 @@ TEST(WrittenFiles, AFileSizeLimitIsRunTimeError101AndTheEarlierFileStays) {
     EXPECT_EQ(result.signal, 0) << file.name;
     EXPECT_EQ(result.exit_code, 101) << file.name;
     EXPECT_TRUE(result.out.ends_with("\r\nRuntime error 101 at write_line.\r\n"))
-        << file.name << "\n" << result.out;
+        << file.name << "\n"
+        << result.out;
     EXPECT_EQ(snapshot(dir), before) << file.name;
   }
 }
@@ -256,7 +257,8 @@ TEST(WrittenFiles, ASignalWhileTheProgramWritesLeavesTheEarlierFile) {
       if (number == SIGTERM) {
         EXPECT_EQ(snapshot(dir), before) << what;
       } else {
-        EXPECT_EQ(temporary_files(dir).size(), 1u) << what << ": left beside it, never in its place";
+        EXPECT_EQ(temporary_files(dir).size(), 1u)
+            << what << ": left beside it, never in its place";
       }
     }
   }

@@ -13,6 +13,7 @@ ProcessResult play_batch_file(const TempDir& dir, const std::string& batch_file)
   options.args = {batch_file};
   options.cwd = dir.path();
   const char* path = std::getenv("PATH");
-  options.env = {{"PATH", std::string(ZENTORIO_STAND_IN_DIR) + ":" + (path ? path : "/usr/bin:/bin")}};
+  options.env = {
+      {"PATH", std::string(ZENTORIO_STAND_IN_DIR) + ":" + (path ? path : "/usr/bin:/bin")}};
   return run_process("/bin/sh", options);
 }
