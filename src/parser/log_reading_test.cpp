@@ -3,18 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "memory_file_system.h"
+#include "parsed_log.h"
 #include "parser/score_line_rule.h"
-#include "scripted_console.h"
 
 namespace {
-
-std::vector<RobotTally> roster_of(const std::vector<std::string>& names) {
-  std::vector<RobotTally> roster;
-  for (const std::string& name : names) {
-    roster.push_back(new_robot(name));
-  }
-  return roster;
-}
 
 // Games, run wins and run ties of one roster position after a scan.
 struct Credit {
@@ -180,25 +172,6 @@ TEST(MatchHeaderTest, OnlyANumberOneStartsARun) {
   }
 }
 
-struct ParsedLog {
-  std::vector<RobotTally> roster;
-  std::string screen;
-};
-
-ParsedLog parse(const std::vector<std::string>& names, const std::string& log) {
-  MemoryFileSystem disk;
-  disk.files["t.log"] = log;
-  ScriptedConsole screen("");
-  ProgramVariables program;
-  program.log_base = "t";
-  ParserState state;
-  state.roster = roster_of(names);
-  state.log_file = std::make_unique<TextReader>(disk.open_for_reading("t.log"));
-  parse_log(screen.console, state, program);
-  EXPECT_EQ(state.log_file, nullptr);
-  return {state.roster, screen.shown()};
-}
-
 std::string score(const std::string& a, int aw, int at, const std::string& b, int bw, int bt) {
   return "   (1) " + a + ": wins=" + std::to_string(aw) + " ties=" + std::to_string(at) +
          "  \t   (2) " + b + ": wins=" + std::to_string(bw) + " ties=" + std::to_string(bt) + "\n";
@@ -257,7 +230,7 @@ TEST(ParseLogTest, SumsTheLastFiguresOfEveryRun) {
        {{1, 1, 0}, {1, 0, 0}, {0, 0, 0}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(totals(parse({"a.r", "b.r", "c.r"}, c.log).roster), c.expected) << c.name;
+    EXPECT_EQ(totals(parse_in_memory({"a.r", "b.r", "c.r"}, c.log).roster), c.expected) << c.name;
   }
 }
 
@@ -271,9 +244,9 @@ TEST(ParseLogTest, LineEndsOfEveryKindGiveTheSameTallies) {
     cr += c == '\n' ? '\r' : c;
   }
   const std::vector<Totals> expected = {{3, 4, 0}, {3, 0, 2}};
-  EXPECT_EQ(totals(parse({"a.r", "b.r"}, lf).roster), expected);
-  EXPECT_EQ(totals(parse({"a.r", "b.r"}, crlf).roster), expected);
-  EXPECT_EQ(totals(parse({"a.r", "b.r"}, cr).roster), expected);
+  EXPECT_EQ(totals(parse_in_memory({"a.r", "b.r"}, lf).roster), expected);
+  EXPECT_EQ(totals(parse_in_memory({"a.r", "b.r"}, crlf).roster), expected);
+  EXPECT_EQ(totals(parse_in_memory({"a.r", "b.r"}, cr).roster), expected);
 }
 
 TEST(ParseLogTest, LongScoreLinesKeepTheirLastFigures) {
@@ -282,17 +255,19 @@ TEST(ParseLogTest, LongScoreLinesKeepTheirLastFigures) {
       "   (1)  longname.r: wins=1000 ties=1000  \t   (2)   another.r: wins=1234 "
       "ties=5678  \n";
   ASSERT_GT(line.size(), 80u);
-  EXPECT_EQ(totals(parse({"longname.r", "another.r"}, line).roster),
+  EXPECT_EQ(totals(parse_in_memory({"longname.r", "another.r"}, line).roster),
             (std::vector<Totals>{{1, 1000, 1000}, {1, 1234, 5678}}));
   // Past 255 characters the line is cut: a name there is not seen, a figure
   // cut off keeps the run's value.
   const std::string cut = std::string(240, ' ') + "a.r: wins=12 ties=3 b.r: wins=1 ties=1\n";
-  EXPECT_EQ(totals(parse({"a.r", "b.r"}, header(1) + score("a.r", 5, 5, "b.r", 0, 0) + cut).roster),
-            (std::vector<Totals>{{2, 12, 5}, {1, 0, 0}}));
+  EXPECT_EQ(
+      totals(parse_in_memory({"a.r", "b.r"}, header(1) + score("a.r", 5, 5, "b.r", 0, 0) + cut)
+                 .roster),
+      (std::vector<Totals>{{2, 12, 5}, {1, 0, 0}}));
 }
 
 TEST(ParseLogTest, WritesItsProgressLine) {
-  EXPECT_EQ(parse({}, header(1) + score("a.r", 1, 0, "b.r", 0, 0)).screen,
+  EXPECT_EQ(parse_in_memory({}, header(1) + score("a.r", 1, 0, "b.r", 0, 0)).screen,
             "Parsing file -> t.log...OK!\r\n");
 }
 

@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "memory_file_system.h"
+#include "parsed_log.h"
 #include "parser/log_reading.h"
 #include "parser/name_index.h"
-#include "scripted_console.h"
 #include "temp_dir.h"
 
 namespace {
-
-std::vector<RobotTally> roster_of(const std::vector<std::string>& names) {
-  std::vector<RobotTally> roster;
-  for (const std::string& name : names) roster.push_back(new_robot(name));
-  return roster;
-}
 
 struct Tallies {
   std::vector<std::uint32_t> games, wins, ties;
@@ -40,16 +34,7 @@ Tallies tallies_of(const std::vector<RobotTally>& roster) {
 }
 
 Tallies read_fast(const std::vector<std::string>& names, const std::string& log) {
-  MemoryFileSystem disk;
-  disk.files["t.log"] = log;
-  ScriptedConsole screen("");
-  ProgramVariables program;
-  program.log_base = "t";
-  ParserState state;
-  state.roster = roster_of(names);
-  state.log_file = std::make_unique<TextReader>(disk.open_for_reading("t.log"));
-  parse_log(screen.console, state, program);
-  return tallies_of(state.roster);
+  return tallies_of(parse_in_memory(names, log).roster);
 }
 
 Tallies read_plainly(const std::vector<std::string>& names, const std::string& log) {

@@ -1,0 +1,32 @@
+#include "parsed_log.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "memory_file_system.h"
+#include "parser/log_reading.h"
+#include "parser/parser_state.h"
+#include "platform/text_reader.h"
+#include "scripted_console.h"
+#include "shell/program_variables.h"
+
+std::vector<RobotTally> roster_of(const std::vector<std::string>& names) {
+  std::vector<RobotTally> roster;
+  for (const std::string& name : names) roster.push_back(new_robot(name));
+  return roster;
+}
+
+ParsedLog parse_in_memory(const std::vector<std::string>& names, const std::string& log) {
+  MemoryFileSystem disk;
+  disk.files["t.log"] = log;
+  ScriptedConsole screen("");
+  ProgramVariables program;
+  program.log_base = "t";
+  ParserState state;
+  state.roster = roster_of(names);
+  state.log_file = std::make_unique<TextReader>(disk.open_for_reading("t.log"));
+  parse_log(screen.console, state, program);
+  EXPECT_EQ(state.log_file, nullptr);
+  return {state.roster, screen.shown()};
+}

@@ -1,0 +1,21 @@
+// The log parser run on a log held in memory, for the parser's unit tests: the
+// roster as named and what the parsing showed on the screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "parser/robot_tally.h"
+
+/// A roster of fresh tallies, one for each name, in that order.
+std::vector<RobotTally> roster_of(const std::vector<std::string>& names);
+
+/// The roster after parse_log read `log`, and the screen it wrote.
+struct ParsedLog {
+  std::vector<RobotTally> roster;
+  std::string screen;
+};
+
+/// Reads `log` with parse_log for a roster of `names`; the log file is checked
+/// to be closed afterwards.
+ParsedLog parse_in_memory(const std::vector<std::string>& names, const std::string& log);
