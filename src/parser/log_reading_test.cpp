@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "memory_file_system.h"
 #include "parsed_log.h"
 #include "parser/score_line_rule.h"
 
