@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -276,14 +275,6 @@ class BackgroundPlayer {
   pid_t pid_ = 0;
 };
 
-// Waits until `ready` holds; a test that would wait for ever fails instead.
-void wait_until(const std::function<bool()>& ready, const std::string& what) {
-  for (int i = 0; i < 60000 && !ready(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_TRUE(ready()) << "never came: " << what;
-}
-
 // Loaded into every Perl of the play, it acts in the player's committer alone
 // (a program given with -e): an fsync of the file HOLD_SYNC while 14 lines are
 // done waits on the FIFO hold/gate, after marking hold/held.
@@ -357,13 +348,12 @@ TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
     }
     {
       BackgroundPlayer player(dir, {"-j", "8"}, env);
-      wait_until(
-          [&] {
-            return count_entries(dir / "hold", "started.") == m.held &&
-                   count_lines(read_file(dir / "start.journal"), "done ") == m.done &&
-                   (m.sync_hold.empty() || file_exists(dir / "hold/held"));
-          },
-          m.name);
+      EXPECT_TRUE(eventually([&] {
+        return count_entries(dir / "hold", "started.") == m.held &&
+               count_lines(read_file(dir / "start.journal"), "done ") == m.done &&
+               (m.sync_hold.empty() || file_exists(dir / "hold/held"));
+      })) << "never came: "
+          << m.name;
       player.kill_all();
     }
     const std::string journal = read_file(dir / "start.journal");

@@ -86,7 +86,7 @@ std::string binary_path(const std::string& name);
 void pause_briefly();
 template <typename Condition>
 bool eventually(Condition holds) {
-  for (int i = 0; i < 20000; ++i) {
+  for (int i = 0; i < 60000; ++i) {
     if (holds()) {
       return true;
     }
