@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -91,6 +93,93 @@ TEST(BatchLineBuilder, GivesTheSameLinesAsFormatBatchLine) {
   for (const Combination robots : {Combination{1, 2}, Combination{1, 3}, Combination{2, 3}}) {
     EXPECT_EQ(std::string(lines.line(robots)), format_batch_line(session, robots));
   }
+}
+
+// Names a directory search can find on this platform, each of which the shell
+// reads as more than one plain word unless it is quoted.
+const char* const HOSTILE_NAMES[] = {
+    "plain.r",
+    "a b.r",
+    "r2.r\t",
+    "\tlead.r",
+    "it's.r",
+    "'",
+    "''",
+    "a'b'c.r",
+    "$(reboot).r",
+    "${HOME}.r",
+    "`id`.r",
+    "\"quoted\".r",
+    "back\\slash.r",
+    "x;rm -rf ~.r",
+    "*.r",
+    "<cr >>evil.log",
+    "x.r <cr >>y",
+    "-m5.r",
+    "--.r",
+    "\xc3\xa8.r",
+    "\x01\x1b[2J.r",
+    "bots/zeta.r",
+    "/abs/path.r",
+    "~user.r",
+};
+
+TEST(BatchLine, EveryLineTheCreatorWritesParsesBackToItsRobotsAndLog) {
+  std::vector<std::string> names(std::begin(HOSTILE_NAMES), std::end(HOSTILE_NAMES));
+  names.push_back(std::string("nul\0inside.r", 13));
+  for (const std::string base : {"crobots", "Tornei 2024/it's", ".hidden", "a\tb"}) {
+    for (int per_match = 2; per_match <= 4; ++per_match) {
+      const CreatorSession session = session_with(names, per_match, "+0100", "200000", base);
+      BatchLineBuilder lines(session);
+      for (std::size_t first = 1; first + per_match - 1 <= names.size(); ++first) {
+        const Combination robots = {
+            static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(first + 1),
+            static_cast<std::uint8_t>(first + 2), static_cast<std::uint8_t>(first + 3)};
+        const std::string text(lines.line(robots));
+        const std::optional<BatchLine> parsed = parse_batch_line(text);
+        ASSERT_TRUE(parsed) << text;
+        EXPECT_EQ(parsed->repetitions, "+0100");
+        EXPECT_EQ(parsed->cycles, "200000");
+        EXPECT_EQ(parsed->log, base + ".log") << text;
+        ASSERT_EQ(parsed->robots.size(), static_cast<std::size_t>(per_match)) << text;
+        for (int i = 0; i < per_match; ++i) {
+          EXPECT_EQ(parsed->robots[i], names[robots[i] - 1]) << text;
+        }
+        EXPECT_EQ(batch_line_text(*parsed), text);
+      }
+    }
+  }
+}
+
+TEST(BatchLine, OnlyLinesOfTheCreatorsFormParse) {
+  const char* const lines[] = {
+      "",
+      "crobots -m2 -l1000 a.r <cr >>x.log",                  // one robot
+      "crobots -m2 -l1000 a.r b.r c.r d.r e.r <cr >>x.log",  // five
+      "crobots -m2 -l1000 a.r b.r",                          // no redirection
+      "crobots -m2 -l1000 a.r b.r <cr >>x.txt",              // not a log
+      "crobots -m2 -l1000 a.r b.r <cr >>x.log; reboot",      // a command after it
+      "crobots -m2 -l1000 a.r b.r <cr >>x.log ",             // a blank after it
+      "crobots -m2 -l1000 a.r 'b.r <cr >>x.log",             // an open quote
+      "crobots -m2 -l1000 a.r b'.r' <cr >>x.log",            // quotes inside a word
+      "crobots -m2 -l1000 a.r '' <cr >>x.log",               // an empty name
+      "crobots -m2 -l1000 a.r  b.r <cr >>x.log",             // two blanks
+      "crobots -m2 -l1000 a.r $(b).r <cr >>x.log",           // unquoted $
+      "crobots -m2 -l1000 a.r b.r <cr >x.log",               // overwriting the log
+      "crobots -m2 -l1000 a.r b.r >>x.log",                  // no cr
+      "crobots -m -l1000 a.r b.r <cr >>x.log",               // no repetitions
+      "crobots -m2 -l$64 a.r b.r <cr >>x.log",               // hexadecimal
+      "crobots -m2 -l1000 a.r b.r <cr >>x.log\r",            // a CR at the end
+      "crobots -m2 -l1000 'a\nb.r' b.r <cr >>x.log",         // a line end inside
+      "sh -c crobots -m2 -l1000 a.r b.r <cr >>x.log",
+      "rm -rf ~",
+  };
+  for (const char* line : lines) {
+    EXPECT_FALSE(parse_batch_line(line)) << line;
+  }
+  EXPECT_EQ(parse_batch_line("crobots -m2 -l1000 'a.r' b.r <cr >>'x.log'"),
+            (BatchLine{"2", "1000", {"a.r", "b.r"}, "x.log"}))
+      << "a name quoted without need reads as itself";
 }
 
 }  // namespace
