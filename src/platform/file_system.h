@@ -1,8 +1,11 @@
 // The disk as the programs see it: text files to read and write, the
-// find-first / find-next directory search and file times. Abstract so tests can
+// find-first / find-next directory search and file times, and the files the
+// tournament player appends to and makes durable. Abstract so tests can
 // replace it with files held in memory.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +25,42 @@ struct TimeOfDay {
   int hours = 0;
   int minutes = 0;
   int seconds = 0;
+};
+
+/// Which file a name leads to: two names of one file (a link, "./x") have the
+/// same identity.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+/// How open_for_appending treats a file that is there, or missing.
+enum class AppendMode {
+  existing,   ///< only a file that is there
+  or_create,  ///< a missing file is created empty
+  emptied,    ///< created, or emptied when it is there
+};
+
+/// A file opened to be appended to, as the player keeps its journal and its
+/// logs. Every operation says whether it succeeded; error() then tells why.
+class AppendingFile {
+ public:
+  virtual ~AppendingFile() = default;
+  /// The file's length now; nothing for a file that is not regular (a device).
+  virtual std::optional<std::uint64_t> size() = 0;
+  /// Appends every byte of `bytes` at the end of the file.
+  virtual bool append(std::string_view bytes) = 0;
+  /// Makes every byte appended so far durable: on the disk, not only in memory.
+  virtual bool sync() = 0;
+  /// Reads up to `length` bytes from `offset` into `bytes` (fewer at the end).
+  virtual bool read_at(std::uint64_t offset, std::size_t length, std::string& bytes) = 0;
+  /// Cuts the file back to `size` bytes and makes the cut durable.
+  virtual bool truncate(std::uint64_t size) = 0;
+  /// The file this is.
+  virtual FileIdentity identity() const = 0;
+  /// Why the last operation that failed did.
+  virtual std::string error() const = 0;
 };
 
 /// Whether `path` can name a file at all. A system call would see only the
@@ -56,4 +95,19 @@ class FileSystem {
   /// The local time of day of a file's last modification; nothing when the
   /// file is missing, unreadable or a directory. The file is not opened.
   virtual std::optional<TimeOfDay> modification_time(const std::string& path) = 0;
+
+  /// Opens `path` to append to; nullptr when it cannot be opened (missing in
+  /// the mode `existing`, a directory, not writable), with the reason in `why`.
+  virtual std::unique_ptr<AppendingFile> open_for_appending(const std::string& path,
+                                                            AppendMode mode, std::string& why) = 0;
+
+  /// The file `path` names, links followed; nothing when there is none.
+  virtual std::optional<FileIdentity> identity(const std::string& path) = 0;
+
+  /// Renames `from` over `to` and makes the rename durable; false with the
+  /// reason in `why`.
+  virtual bool rename_durably(const std::string& from, const std::string& to, std::string& why) = 0;
+
+  /// Removes the file `path`; false when there was none or it cannot be removed.
+  virtual bool remove_file(const std::string& path) = 0;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform/file_replacement.h"
@@ -63,6 +64,110 @@ int open_readable_file(const std::string& path) {
     return -1;
   }
   return fd;
+}
+
+FileIdentity identity_of(const struct stat& info) {
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev),
+                      static_cast<std::uint64_t>(info.st_ino)};
+}
+
+class AppendingDescriptor : public AppendingFile {
+ public:
+  AppendingDescriptor(int fd, FileIdentity identity) : fd_(fd), identity_(identity) {}
+  ~AppendingDescriptor() override { ::close(fd_); }
+
+  std::optional<std::uint64_t> size() override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+      return failed(std::nullopt);
+    }
+    if (!S_ISREG(info.st_mode)) {
+      return std::nullopt;
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+  }
+
+  bool append(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
+      if (put < 0 && errno == EINTR) {
+        continue;
+      }
+      if (put <= 0) {
+        return failed(false);
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+  }
+
+  bool sync() override {
+    // A device (the log /dev/null, say) has nothing to make durable.
+    while (::fdatasync(fd_) != 0) {
+      if (errno == EINVAL || errno == EROFS) {
+        return true;
+      }
+      if (errno != EINTR) {
+        return failed(false);
+      }
+    }
+    return true;
+  }
+
+  bool read_at(std::uint64_t offset, std::size_t length, std::string& bytes) override {
+    bytes.resize(length);
+    std::size_t got = 0;
+    while (got < length) {
+      const ssize_t count =
+          ::pread(fd_, bytes.data() + got, length - got, static_cast<off_t>(offset + got));
+      if (count < 0 && errno == EINTR) {
+        continue;
+      }
+      if (count < 0) {
+        return failed(false);
+      }
+      if (count == 0) {
+        break;
+      }
+      got += static_cast<std::size_t>(count);
+    }
+    bytes.resize(got);
+    return true;
+  }
+
+  bool truncate(std::uint64_t size) override {
+    if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
+      return failed(false);
+    }
+    return sync();
+  }
+
+  FileIdentity identity() const override { return identity_; }
+  std::string error() const override { return error_; }
+
+ private:
+  template <typename T>
+  T failed(T result) {
+    error_ = std::strerror(errno);
+    return result;
+  }
+
+  int fd_;
+  FileIdentity identity_;
+  std::string error_;
+};
+
+// Makes the entry of `path` in its directory durable.
+bool sync_directory_of(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return synced;
 }
 
 }  // namespace
@@ -124,4 +229,68 @@ std::optional<TimeOfDay> PosixFileSystem::modification_time(const std::string& p
     return std::nullopt;
   }
   return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+std::unique_ptr<AppendingFile> PosixFileSystem::open_for_appending(const std::string& path,
+                                                                   AppendMode mode,
+                                                                   std::string& why) {
+  if (!is_usable_name(path)) {
+    why = "a name with a NUL byte names no file";
+    return nullptr;
+  }
+  int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
+  if (mode != AppendMode::existing) {
+    flags |= O_CREAT;
+  }
+  if (mode == AppendMode::emptied) {
+    flags |= O_TRUNC;
+  }
+  // Read too where allowed, so that what was appended can be read back.
+  int fd = ::open(path.c_str(), (flags & ~O_WRONLY) | O_RDWR, 0666);
+  if (fd < 0 && errno == EACCES) {
+    fd = ::open(path.c_str(), flags, 0666);
+  }
+  struct stat info {};
+  if (fd < 0 || ::fstat(fd, &info) != 0) {
+    why = std::strerror(errno);
+    if (fd >= 0) {
+      ::close(fd);
+    }
+    return nullptr;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return nullptr;
+  }
+  if (mode != AppendMode::existing && (flags & O_CREAT) && info.st_size == 0) {
+    sync_directory_of(path);
+  }
+  return std::make_unique<AppendingDescriptor>(fd, identity_of(info));
+}
+
+std::optional<FileIdentity> PosixFileSystem::identity(const std::string& path) {
+  struct stat info {};
+  if (!is_usable_name(path) || ::stat(path.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return identity_of(info);
+}
+
+bool PosixFileSystem::rename_durably(const std::string& from, const std::string& to,
+                                     std::string& why) {
+  if (!is_usable_name(from) || !is_usable_name(to) || ::rename(from.c_str(), to.c_str()) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (!sync_directory_of(to)) {
+    why = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool PosixFileSystem::remove_file(const std::string& path) {
+  return is_usable_name(path) && ::unlink(path.c_str()) == 0;
 }

@@ -10,4 +10,9 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
   std::vector<std::string> find_entries(const std::string& pattern, SearchKind kind) override;
   std::optional<TimeOfDay> modification_time(const std::string& path) override;
+  std::unique_ptr<AppendingFile> open_for_appending(const std::string& path, AppendMode mode,
+                                                    std::string& why) override;
+  std::optional<FileIdentity> identity(const std::string& path) override;
+  bool rename_durably(const std::string& from, const std::string& to, std::string& why) override;
+  bool remove_file(const std::string& path) override;
 };

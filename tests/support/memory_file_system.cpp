@@ -50,6 +50,69 @@ class StringSink : public ByteSink {
   std::string pending_;
 };
 
+// A file of the map, appended to in place.
+class StringAppender : public AppendingFile {
+ public:
+  StringAppender(MemoryFileSystem& disk, std::string path, FileIdentity identity)
+      : disk_(disk), path_(std::move(path)), identity_(identity) {}
+
+  std::optional<std::uint64_t> size() override {
+    if (!present()) return std::nullopt;
+    return disk_.files[path_].size();
+  }
+  bool append(std::string_view bytes) override {
+    if (!present()) return false;
+    std::string& contents = disk_.files[path_];
+    disk_.synced.emplace(path_, contents.size());
+    if (disk_.free_space) {
+      const std::size_t room = std::min(*disk_.free_space, bytes.size());
+      contents.append(bytes.substr(0, room));
+      *disk_.free_space -= room;
+      if (room < bytes.size()) {
+        error_ = "No space left on device";
+        return false;
+      }
+      return true;
+    }
+    contents.append(bytes);
+    return true;
+  }
+  bool sync() override {
+    if (!present()) return false;
+    disk_.synced[path_] = disk_.files[path_].size();
+    return true;
+  }
+  bool read_at(std::uint64_t offset, std::size_t length, std::string& bytes) override {
+    if (!present()) return false;
+    const std::string& contents = disk_.files[path_];
+    bytes = offset < contents.size() ? contents.substr(offset, length) : "";
+    return true;
+  }
+  bool truncate(std::uint64_t size) override {
+    if (!present()) return false;
+    std::string& contents = disk_.files[path_];
+    if (size < contents.size()) contents.resize(size);
+    disk_.synced[path_] = contents.size();
+    return true;
+  }
+  FileIdentity identity() const override { return identity_; }
+  std::string error() const override { return error_; }
+
+ private:
+  // A file removed or renamed away under an open one: its writes go nowhere
+  // here, where the real disk would keep the unnamed file.
+  bool present() {
+    if (disk_.files.count(path_) && disk_.identity(path_) == identity_) return true;
+    error_ = "No such file or directory";
+    return false;
+  }
+
+  MemoryFileSystem& disk_;
+  std::string path_;
+  FileIdentity identity_;
+  std::string error_;
+};
+
 std::string directory_of(const std::string& path) {
   const auto slash = path.rfind('/');
   return slash == std::string::npos ? "" : path.substr(0, slash + 1);
@@ -109,4 +172,77 @@ std::optional<TimeOfDay> MemoryFileSystem::modification_time(const std::string& 
   }
   const auto time = times.find(path);
   return time == times.end() ? TimeOfDay{} : time->second;
+}
+
+std::unique_ptr<AppendingFile> MemoryFileSystem::open_for_appending(const std::string& path,
+                                                                    AppendMode mode,
+                                                                    std::string& why) {
+  if (!is_usable_name(path) || directories.count(path)) {
+    why = "Is a directory";
+    return nullptr;
+  }
+  if (!files.count(path)) {
+    if (mode == AppendMode::existing) {
+      why = "No such file or directory";
+      return nullptr;
+    }
+    if (uncreatable.count(path)) {
+      why = "Permission denied";
+      return nullptr;
+    }
+    files[path];
+    synced[path] = 0;
+  } else if (mode == AppendMode::emptied) {
+    files[path].clear();
+    synced[path] = 0;
+  }
+  return std::make_unique<StringAppender>(*this, path, *identity(path));
+}
+
+std::optional<FileIdentity> MemoryFileSystem::identity(const std::string& path) {
+  if (!files.count(path) || !is_usable_name(path)) {
+    return std::nullopt;
+  }
+  const auto [entry, added] = inodes_.emplace(path, next_inode_);
+  next_inode_ += added ? 1 : 0;
+  return FileIdentity{1, entry->second};
+}
+
+bool MemoryFileSystem::rename_durably(const std::string& from, const std::string& to,
+                                      std::string& why) {
+  const auto file = files.find(from);
+  if (file == files.end() || directories.count(to)) {
+    why = "No such file or directory";
+    return false;
+  }
+  files[to] = std::move(file->second);
+  files.erase(from);
+  const auto inode = inodes_.find(from);
+  if (inode != inodes_.end()) {
+    inodes_[to] = inode->second;
+    inodes_.erase(inode);
+  } else {
+    inodes_.erase(to);
+  }
+  const auto kept = synced.find(from);
+  synced[to] = kept == synced.end() ? files[to].size() : kept->second;
+  synced.erase(from);
+  return true;
+}
+
+bool MemoryFileSystem::remove_file(const std::string& path) {
+  synced.erase(path);
+  inodes_.erase(path);
+  return files.erase(path) > 0;
+}
+
+void MemoryFileSystem::power_cut(double torn) {
+  for (const auto& [path, durable] : synced) {
+    std::string& contents = files[path];
+    if (contents.size() > durable) {
+      const auto kept =
+          static_cast<std::size_t>(static_cast<double>(contents.size() - durable) * torn);
+      contents.resize(durable + kept);
+    }
+  }
 }

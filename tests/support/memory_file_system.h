@@ -1,5 +1,6 @@
 // A disk held in memory for in-process tests: files by path, directories, file
-// times, and failures (a file that cannot be created, a full disk).
+// times, failures (a file that cannot be created, a full disk), and what a
+// power cut would leave of the files appended to.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,16 @@ class MemoryFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
   std::vector<std::string> find_entries(const std::string& pattern, SearchKind kind) override;
   std::optional<TimeOfDay> modification_time(const std::string& path) override;
+  std::unique_ptr<AppendingFile> open_for_appending(const std::string& path, AppendMode mode,
+                                                    std::string& why) override;
+  std::optional<FileIdentity> identity(const std::string& path) override;
+  bool rename_durably(const std::string& from, const std::string& to, std::string& why) override;
+  bool remove_file(const std::string& path) override;
+
+  /// What a power cut leaves: every file appended to since its last sync keeps
+  /// its synced bytes and `torn` of the bytes appended after them (a write the
+  /// disk had begun); the other files stay as they are.
+  void power_cut(double torn = 0);
 
   /// Contents of every file by path. A file written takes its new contents
   /// only when its sink is closed; until then (or for ever, when it is not
@@ -32,4 +43,11 @@ class MemoryFileSystem : public FileSystem {
   /// When set, all written files together may hold this many bytes; a write
   /// beyond it fails like a full disk.
   std::optional<std::size_t> free_space;
+  /// Of each file appended to, how many of its first bytes are durable.
+  std::map<std::string, std::size_t> synced;
+
+ private:
+  /// The identity of each file by path, given at first sight and kept across a rename.
+  std::map<std::string, std::uint64_t> inodes_;
+  std::uint64_t next_inode_ = 1;
 };

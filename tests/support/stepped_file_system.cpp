@@ -16,12 +16,51 @@ class SteppedSink : public ByteSink {
   }
   void close() override {
     step_.closing = true;
+    step_.operation = DiskOperation::close;
     if (on_step_) on_step_(step_);
     sink_->close();
   }
 
  private:
   std::unique_ptr<ByteSink> sink_;
+  std::function<void(const WriteStep&)>& on_step_;
+  WriteStep step_;
+};
+
+class SteppedAppender : public AppendingFile {
+ public:
+  SteppedAppender(std::unique_ptr<AppendingFile> file, std::string path,
+                  std::function<void(const WriteStep&)>& on_step)
+      : file_(std::move(file)), on_step_(on_step) {
+    step_.path = std::move(path);
+  }
+  std::optional<std::uint64_t> size() override { return file_->size(); }
+  bool append(std::string_view bytes) override {
+    before(DiskOperation::append);
+    return file_->append(bytes);
+  }
+  bool sync() override {
+    before(DiskOperation::sync);
+    return file_->sync();
+  }
+  bool read_at(std::uint64_t offset, std::size_t length, std::string& bytes) override {
+    return file_->read_at(offset, length, bytes);
+  }
+  bool truncate(std::uint64_t size) override {
+    before(DiskOperation::truncate);
+    return file_->truncate(size);
+  }
+  FileIdentity identity() const override { return file_->identity(); }
+  std::string error() const override { return file_->error(); }
+
+ private:
+  void before(DiskOperation operation) {
+    step_.operation = operation;
+    if (on_step_) on_step_(step_);
+    ++step_.step;
+  }
+
+  std::unique_ptr<AppendingFile> file_;
   std::function<void(const WriteStep&)>& on_step_;
   WriteStep step_;
 };
@@ -48,3 +87,25 @@ std::vector<std::string> SteppedFileSystem::find_entries(const std::string& patt
 std::optional<TimeOfDay> SteppedFileSystem::modification_time(const std::string& path) {
   return disk_.modification_time(path);
 }
+
+std::unique_ptr<AppendingFile> SteppedFileSystem::open_for_appending(const std::string& path,
+                                                                     AppendMode mode,
+                                                                     std::string& why) {
+  auto file = disk_.open_for_appending(path, mode, why);
+  if (!file) {
+    return nullptr;
+  }
+  return std::make_unique<SteppedAppender>(std::move(file), path, on_step);
+}
+
+std::optional<FileIdentity> SteppedFileSystem::identity(const std::string& path) {
+  return disk_.identity(path);
+}
+
+bool SteppedFileSystem::rename_durably(const std::string& from, const std::string& to,
+                                       std::string& why) {
+  if (on_step) on_step(WriteStep{to, 0, false, DiskOperation::rename});
+  return disk_.rename_durably(from, to, why);
+}
+
+bool SteppedFileSystem::remove_file(const std::string& path) { return disk_.remove_file(path); }

@@ -1,0 +1,63 @@
+// Other programs started by this one, and how they ended: the tournament
+// player's simulator runs and the GNU parallel processes behind its hosts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+/// How to start a child program.
+struct ChildSpec {
+  /// The program and its arguments, each passed as it stands (no shell reads
+  /// them); a program name without "/" is looked for on the PATH.
+  std::vector<std::string> argv;
+  /// Standard input from this file, opened anew for the child; empty: from
+  /// a pipe the caller writes when `input_pipe` is set, else from /dev/null.
+  std::string input_file;
+  bool input_pipe = false;
+  /// Set in the child's environment, over what this program has.
+  std::vector<std::pair<std::string, std::string>> environment;
+};
+
+/// A started child: its process number and the caller's ends of its pipes, each
+/// closed on exec for every other child, and read or written without waiting.
+struct Child {
+  int pid = -1;
+  int input = -1;   ///< where its standard input is written (-1: none)
+  int output = -1;  ///< its standard output
+  int errors = -1;  ///< its standard error
+};
+
+/// Starts the child; nothing, with the reason in `why`, when it cannot be started.
+std::optional<Child> start_child(const ChildSpec& spec, std::string& why);
+
+/// How a child ended.
+struct ChildEnd {
+  int pid = -1;
+  int exit_code = -1;  ///< -1 when a signal ended it
+  int signal = 0;      ///< the signal that ended it, 0 for an exit
+};
+
+/// Every child that has ended since the last call, collected without waiting.
+std::vector<ChildEnd> collect_ended_children();
+
+/// Asks the child to end (SIGTERM), or ends it at once (SIGKILL).
+void end_child(int pid, bool at_once);
+
+/// What a read of a pipe found.
+enum class PipeRead {
+  open,   ///< all there was is read; more may come
+  ended,  ///< the writer closed it (or it failed): nothing more will come
+};
+
+/// Appends to `into` what the pipe `fd` holds now, without waiting.
+PipeRead read_pipe(int fd, std::string& into);
+
+/// Writes as much of `bytes` to the pipe `fd` as fits now and drops it from
+/// `bytes`; false when the reader is gone.
+bool write_pipe(int fd, std::string_view& bytes);
+
+/// Closes a descriptor of a pipe (nothing for -1).
+void close_pipe(int fd);

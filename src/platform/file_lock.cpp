@@ -1,0 +1,53 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_system.h"
+
+FileLock::~FileLock() { ::close(fd_); }
+
+std::unique_ptr<FileLock> lock_file(const std::string& path, bool create, LockOutcome& outcome) {
+  outcome = LockOutcome::cannot_open;
+  if (!is_usable_name(path)) {
+    return nullptr;
+  }
+  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+  const int fd = ::open(path.c_str(), flags, 0666);
+  if (fd < 0) {
+    return nullptr;
+  }
+  // A look of is_locked_elsewhere holds a shared lock for a moment: a few
+  // tries a little apart tell it from a player that holds the lock.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      outcome = LockOutcome::locked;
+      return std::make_unique<FileLock>(fd);
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      // A file system without locks: nobody can hold one either.
+      outcome = LockOutcome::locked;
+      return std::make_unique<FileLock>(fd);
+    }
+    ::usleep(20000);
+  }
+  ::close(fd);
+  outcome = LockOutcome::held;
+  return nullptr;
+}
+
+bool is_locked_elsewhere(const std::string& path) {
+  if (!is_usable_name(path)) {
+    return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    return false;
+  }
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}

@@ -1,0 +1,34 @@
+// Advisory locks on files (flock), held while the lock object lives: one
+// player a batch file and one writer a log, also across machines' shared
+// directories where the file system supports it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+/// A lock held on a file; given back when destroyed (or when the program ends).
+class FileLock {
+ public:
+  explicit FileLock(int fd) : fd_(fd) {}
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+/// What lock_file found.
+enum class LockOutcome {
+  locked,       ///< the lock is ours
+  held,         ///< another process holds it
+  cannot_open,  ///< the file cannot be opened (or created)
+};
+
+/// Takes the lock on `path` without waiting, creating the file (empty) when
+/// `create` is set and it is missing. The lock is never passed on to a child.
+std::unique_ptr<FileLock> lock_file(const std::string& path, bool create, LockOutcome& outcome);
+
+/// Whether another process holds the lock on `path` now. A look taken in
+/// passing: a shared lock tried and given back at once.
+bool is_locked_elsewhere(const std::string& path);
