@@ -3,8 +3,7 @@
 # make uninstall removes what install_manifest.txt recorded (cmake/uninstall.cmake).
 include(GNUInstallDirs)
 
-install(TARGETS zentorio rapimet RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(PROGRAMS ${CMAKE_BINARY_DIR}/zentorio-play DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zentorio rapimet zentorio-play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/man/zentorio.1 ${CMAKE_SOURCE_DIR}/man/rapimet.1
               ${CMAKE_SOURCE_DIR}/man/zentorio-play.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

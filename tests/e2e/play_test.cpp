@@ -2,10 +2,9 @@
 // played with many runs at once by the stand-in simulator, which writes more
 // than 4 KB a run in many writes; the logs are compared run for run with the
 // same batch played by `sh start`, and the standings through the parser. A
-// player killed with its whole session at chosen moments (runs held on a FIFO,
-// or the player held inside its own commit by a Perl module that the test
-// slips into its committer through PERL5OPT, in front of an fsync) is started
-// again and must leave every run in the log exactly once.
+// player killed with its whole session at chosen moments (runs held on a FIFO)
+// is started again and must leave every run in the log exactly once; the
+// moments inside a commit are stepped through by the commit's own tests.
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -275,51 +274,19 @@ class BackgroundPlayer {
   pid_t pid_ = 0;
 };
 
-// Loaded into every Perl of the play, it acts in the player's committer alone
-// (a program given with -e): an fsync of the file HOLD_SYNC while 14 lines are
-// done waits on the FIFO hold/gate, after marking hold/held.
-const std::string HOLD_MODULE = R"(package Hold;
-use strict;
-use warnings;
-use IO::Handle;
-my $sync = \&IO::Handle::sync;
-sub done_lines {
-  open my $journal, '<', 'start.journal' or return -1;
-  return scalar grep { /^done / } <$journal>;
-}
-{
-  no warnings 'redefine';
-  *IO::Handle::sync = sub {
-    my @synced = stat $_[0];
-    my @held = stat $ENV{HOLD_SYNC};
-    if ($0 eq '-e' && @synced && @held && "@synced[0, 1]" eq "@held[0, 1]" && done_lines() == 14) {
-      open my $mark, '>', 'hold/held';
-      close $mark;
-      open my $gate, '<', 'hold/gate';
-      my $nothing = <$gate>;
-    }
-    return $sync->(@_);
-  };
-}
-1;
-)";
-
 TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
   struct Moment {
     const char* name;
-    std::string hold_for;         // the robot whose runs wait on the FIFO ("" none, "*" all)
-    std::size_t held;             // the runs that then wait
-    std::size_t done;             // the lines recorded as done before the kill
-    std::string sync_hold;        // the file whose fsync holds the player at the last line
-    bool cut_the_append = false;  // after the kill the append is cut short, as by a power cut
+    std::string hold_for;  // the robot whose runs wait on the FIFO ("" none, "*" all)
+    std::size_t held;      // the runs that then wait
+    std::size_t done;      // the lines recorded as done before the kill
   };
-  // 15 lines: epsilon.r plays in 5 of them.
+  // 15 lines: epsilon.r plays in 5 of them. The moments inside a commit (an
+  // intent recorded, a run appended but not recorded, an append cut short)
+  // are each stepped through in-process by the commit's own tests.
   const Moment moments[] = {
-      {"before any run ends", "*", 8, 0, ""},
-      {"in the middle, runs waiting", "epsilon.r", 5, 10, ""},
-      {"at the last line, its intent recorded", "", 0, 14, "start.journal"},
-      {"at the last line, appended but not recorded", "", 0, 14, "crobots.log"},
-      {"at the last line, the append cut short", "", 0, 14, "crobots.log", true},
+      {"before any run ends", "*", 8, 0},
+      {"in the middle, runs waiting", "epsilon.r", 5, 10},
   };
   TempDir reference_dir;
   write_robots(reference_dir);
@@ -339,32 +306,17 @@ TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
       env.emplace_back("STAND_IN_HOLD", dir / "hold");
       env.emplace_back("STAND_IN_HOLD_FOR", m.hold_for);
     }
-    if (!m.sync_hold.empty()) {
-      make_dir(dir / "perl");
-      write_file(dir / "perl/Hold.pm", HOLD_MODULE);
-      env.emplace_back("PERL5LIB", dir / "perl");
-      env.emplace_back("PERL5OPT", "-MHold");
-      env.emplace_back("HOLD_SYNC", m.sync_hold);
-    }
     {
       BackgroundPlayer player(dir, {"-j", "8"}, env);
       EXPECT_TRUE(eventually([&] {
         return count_entries(dir / "hold", "started.") == m.held &&
-               count_lines(read_file(dir / "start.journal"), "done ") == m.done &&
-               (m.sync_hold.empty() || file_exists(dir / "hold/held"));
+               count_lines(read_file(dir / "start.journal"), "done ") == m.done;
       })) << "never came: "
           << m.name;
       player.kill_all();
     }
     const std::string journal = read_file(dir / "start.journal");
     EXPECT_EQ(count_lines(journal, "done "), m.done) << m.name;
-    if (m.cut_the_append) {
-      const std::string log = read_file(dir / "crobots.log");
-      const std::size_t last_intent = journal.rfind("intent ");
-      const std::size_t size = std::stoul(journal.substr(journal.find(' ', last_intent + 7)));
-      ASSERT_GT(log.size(), size + 100) << m.name;
-      write_file(dir / "crobots.log", log.substr(0, size + (log.size() - size) / 2));
-    }
 
     const ProcessResult resumed = play(dir, {"-j", "8"});
     EXPECT_EQ(resumed.exit_code, 0) << m.name << "\n" << resumed.err;
@@ -528,9 +480,9 @@ TEST(Play, BadInputIsRefusedAndNothingIsPlayed) {
        {},
        "",
        "line 1 ends with a CR"},
-      {"no parallel", good, {}, "/nonexistent", "GNU parallel is not installed"},
+      {"no parallel", good, {"-S", "1/alpha"}, "/nonexistent", "GNU parallel is not installed"},
       {"no simulator", good, {}, "/usr/bin:/bin", "the simulator crobots is not on the PATH"},
-      {"another parallel", good, {}, "fake", "not GNU parallel"},
+      {"another parallel", good, {"-S", "1/alpha"}, "fake", "not GNU parallel"},
       {"no job count", good, {"-j", "0"}, "", "-j takes the number of runs at once"},
       {"two batch files", good, {"start", "start"}, "", "Usage: zentorio-play"},
       {"an unknown option", good, {"-x"}, "", "Usage: zentorio-play"},

@@ -1,0 +1,37 @@
+// Reading a batch file for the player: every line must be a simulator line of
+// the creator's form, naming only robots and a log that the simulator and the
+// player can be given exactly as the shell would give them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/byte_stream.h"
+#include "play/batch.h"
+
+/// The longest batch line played: far beyond any the creator writes (four
+/// robots of 79 characters and a log), and within what a command line sent to
+/// another host through GNU parallel may hold.
+constexpr std::size_t MAX_BATCH_LINE = 16384;
+
+/// A batch file as read.
+struct BatchReading {
+  Batch batch;
+  /// "CHECKSUM LENGTH" of the whole file, as `cksum` prints it.
+  std::string checksum;
+  /// What is wrong with the lines that cannot be played, one message each
+  /// (at most `MAX_SHOWN_PROBLEMS`), and how many such lines there are in all.
+  std::vector<std::string> problems;
+  std::size_t problem_count = 0;
+};
+
+/// The most problems written out; the rest are counted.
+constexpr std::size_t MAX_SHOWN_PROBLEMS = 5;
+
+/// Reads every line of `source`. A read error throws RunTimeError.
+BatchReading read_batch(ByteSource& source);
+
+/// `text` as it may be shown on a terminal: control bytes as \t, \r or \xNN,
+/// so that a name or a line cannot move the cursor or recolour the screen.
+std::string shown_text(std::string_view text);

@@ -1,0 +1,200 @@
+#include "play/journal.h"
+
+#include <charconv>
+#include <map>
+
+namespace {
+
+// The fields of a record, without its closing " ;".
+std::vector<std::string_view> fields_of(std::string_view record) {
+  std::vector<std::string_view> fields;
+  while (!record.empty()) {
+    const std::size_t blank = record.find(' ');
+    if (blank != 0) {
+      fields.push_back(record.substr(0, blank));
+    }
+    if (blank == std::string_view::npos) {
+      break;
+    }
+    record.remove_prefix(blank + 1);
+  }
+  return fields;
+}
+
+template <typename Number>
+std::optional<Number> number_of(std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// Reads the records of a journal one line at a time.
+class RecordReader {
+ public:
+  explicit RecordReader(ByteSource& source) : source_(source) {}
+  bool next(std::string& record) {
+    record.clear();
+    for (;;) {
+      if (start_ == end_) {
+        end_ = source_.read_some(buffer_, sizeof buffer_);
+        start_ = 0;
+        if (end_ == 0) {
+          return !record.empty();
+        }
+      }
+      const std::string_view bytes(buffer_ + start_, end_ - start_);
+      const std::size_t line_end = bytes.find('\n');
+      if (line_end == std::string_view::npos) {
+        record.append(bytes);
+        start_ = end_;
+        continue;
+      }
+      record.append(bytes.substr(0, line_end));
+      start_ += line_end + 1;
+      return true;
+    }
+  }
+
+ private:
+  ByteSource& source_;
+  char buffer_[1 << 16];
+  std::size_t start_ = 0;
+  std::size_t end_ = 0;
+};
+
+}  // namespace
+
+std::string journal_header(std::string_view checksum) {
+  return "zentorio-play journal 1 " + std::string(checksum) + " ;";
+}
+
+JournalState read_journal(ByteSource* source, std::string_view header, std::size_t lines) {
+  JournalState state;
+  state.done = LineSet(lines);
+  if (source == nullptr) {
+    return state;
+  }
+  auto reader = std::make_unique<RecordReader>(*source);
+  std::string record;
+  std::size_t records = 0;
+  bool torn_first = false;
+  std::map<std::size_t, Intent> intents;
+  std::vector<std::size_t> intent_order;
+  while (reader->next(record)) {
+    if (++records == 1) {
+      if (record == header) {
+        state.kind = JournalState::Kind::ours;
+      } else {
+        torn_first = !record.ends_with(" ;");
+      }
+      continue;
+    }
+    if (state.kind != JournalState::Kind::ours) {
+      break;
+    }
+    if (!record.ends_with(" ;")) {
+      continue;
+    }
+    const std::vector<std::string_view> fields = fields_of(record.substr(0, record.size() - 2));
+    if (fields.size() < 2) {
+      continue;
+    }
+    const std::optional<std::size_t> line = number_of<std::size_t>(fields[1]);
+    if (fields[0] == "done" && line) {
+      state.done.add(*line);
+    } else if (fields[0] == "intent" && line && *line >= 1 && *line <= lines &&
+               fields.size() >= 3) {
+      Intent intent;
+      intent.line = *line;
+      const auto size = number_of<std::uint64_t>(fields[2]);
+      if (!size) continue;
+      intent.size = *size;
+      if (fields.size() >= 5) {
+        intent.length = number_of<std::uint64_t>(fields[3]);
+        intent.checksum = number_of<std::uint32_t>(fields[4]);
+      }
+      intents[intent.line] = intent;
+      intent_order.push_back(intent.line);
+    } else if ((fields[0] == "start" || fields[0] == "progress") && fields.size() >= 3) {
+      const auto seconds = number_of<std::int64_t>(fields[1]);
+      const auto played = number_of<std::size_t>(fields[2]);
+      if (!seconds || !played) continue;
+      if (fields[0] == "start") state.moments.clear();
+      state.moments.push_back(PlayMoment{*seconds, *played});
+    }
+  }
+  if (records > 0 && state.kind != JournalState::Kind::ours && !(torn_first && records == 1)) {
+    state.kind = JournalState::Kind::foreign;
+    return state;
+  }
+  for (const std::size_t line : intent_order) {
+    const auto intent = intents.find(line);
+    if (intent != intents.end() && !state.done.contains(line)) {
+      state.open_intents.push_back(intent->second);
+      intents.erase(intent);
+    }
+  }
+  return state;
+}
+
+std::string intent_record(const Intent& intent) {
+  std::string record = "intent " + std::to_string(intent.line) + " " + std::to_string(intent.size);
+  if (intent.length && intent.checksum) {
+    record += " " + std::to_string(*intent.length) + " " + std::to_string(*intent.checksum);
+  }
+  return record + " ;\n";
+}
+
+std::string done_record(std::size_t line) { return "done " + std::to_string(line) + " ;\n"; }
+
+std::string moment_record(bool start, const PlayMoment& moment) {
+  return std::string(start ? "start " : "progress ") + std::to_string(moment.seconds) + " " +
+         std::to_string(moment.lines) + " ;\n";
+}
+
+bool JournalFile::start_afresh(std::string_view header, const LineSet& done, std::string& why) {
+  const std::string fresh = path_ + ".new";
+  file_.reset();
+  std::unique_ptr<AppendingFile> file = disk_.open_for_appending(fresh, AppendMode::emptied, why);
+  if (!file) {
+    return false;
+  }
+  auto give_up = [&] {
+    why = file->error();
+    file.reset();
+    disk_.remove_file(fresh);
+    return false;
+  };
+  std::string records = std::string(header) + "\n";
+  for (std::size_t line = 1; line <= done.lines(); ++line) {
+    if (done.contains(line)) {
+      records += done_record(line);
+    }
+    if (records.size() >= (1 << 16) && !file->append(records)) {
+      return give_up();
+    } else if (records.size() >= (1 << 16)) {
+      records.clear();
+    }
+  }
+  if ((!records.empty() && !file->append(records)) || !file->sync()) {
+    return give_up();
+  }
+  file.reset();
+  if (!disk_.rename_durably(fresh, path_, why)) {
+    disk_.remove_file(fresh);
+    return false;
+  }
+  file_ = disk_.open_for_appending(path_, AppendMode::existing, why);
+  return file_ != nullptr;
+}
+
+bool JournalFile::append(std::string_view records, bool durable, std::string& why) {
+  if (!file_ || !file_->append(records) || (durable && !file_->sync())) {
+    why = file_ ? file_->error() : "not open";
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,91 @@
+// The journal beside a batch file (BATCH.journal), which lets a play that was
+// killed go on where it stopped, with no run lost, doubled or cut.
+//
+// It starts with a header that binds it to the batch file's checksum; then
+// come records, each a line that counts only with its closing " ;", so that
+// one cut short by a power cut is never read:
+//
+//   intent LINE SIZE LENGTH CHECKSUM ;   the run of LINE is about to be appended
+//                                        to its log, whose length is SIZE; it is
+//                                        LENGTH bytes with that cksum
+//   done LINE ;                          the run of LINE is in its log
+//   start SECONDS LINES ;                a play began (time of day in seconds,
+//                                        lines played by then)
+//   progress SECONDS LINES ;             lines played by then
+//
+// An intent written by the earlier player has no LENGTH and CHECKSUM.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "play/line_set.h"
+
+/// The first record of the journal of a batch file of cksum `checksum`.
+std::string journal_header(std::string_view checksum);
+
+/// An append the journal announced.
+struct Intent {
+  std::size_t line = 0;
+  std::uint64_t size = 0;  ///< the log's length before it
+  /// What was to be appended: its length and cksum (not known for the earlier player's).
+  std::optional<std::uint64_t> length;
+  std::optional<std::uint32_t> checksum;
+  bool operator==(const Intent&) const = default;
+};
+
+/// A moment of a play: the time of day, in seconds, and the lines played by then.
+struct PlayMoment {
+  std::int64_t seconds = 0;
+  std::size_t lines = 0;
+};
+
+/// What a journal says.
+struct JournalState {
+  enum class Kind {
+    none,     ///< no journal (or only a header cut short while it was written)
+    ours,     ///< the journal of this batch file
+    foreign,  ///< made for another batch file
+  };
+  Kind kind = Kind::none;
+  LineSet done;
+  /// The appends announced and not recorded as done, in the order announced.
+  std::vector<Intent> open_intents;
+  /// The moments recorded since the last play began, that start first.
+  std::vector<PlayMoment> moments;
+};
+
+/// Reads the journal `source` (nullptr: there is none) of a batch file whose
+/// header is `header` and which has `lines` lines. A read error throws RunTimeError.
+JournalState read_journal(ByteSource* source, std::string_view header, std::size_t lines);
+
+/// The records, as written.
+std::string intent_record(const Intent& intent);
+std::string done_record(std::size_t line);
+std::string moment_record(bool start, const PlayMoment& moment);
+
+/// The journal being written.
+class JournalFile {
+ public:
+  JournalFile(FileSystem& disk, std::string path) : disk_(disk), path_(std::move(path)) {}
+
+  /// Puts a journal of `header` and the done records of `done` in place of
+  /// the earlier one, whole or not at all, and durably; then opens it to
+  /// append. False with the reason in `why`.
+  bool start_afresh(std::string_view header, const LineSet& done, std::string& why);
+
+  /// Appends `records`, durably when `durable` is set. False with the reason in `why`.
+  bool append(std::string_view records, bool durable, std::string& why);
+
+  const std::string& path() const { return path_; }
+
+ private:
+  FileSystem& disk_;
+  std::string path_;
+  std::unique_ptr<AppendingFile> file_;
+};

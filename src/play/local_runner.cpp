@@ -1,0 +1,119 @@
+#include "play/local_runner.h"
+
+namespace {
+
+constexpr std::int64_t SECOND = 1000000000;
+// How long a run asked to end may take before it is killed.
+constexpr std::int64_t GRACE = SECOND;
+
+}  // namespace
+
+LocalRunner::LocalRunner(std::size_t slots, std::string input_file,
+                         std::optional<int> timeout_seconds)
+    : slots_(slots), input_file_(std::move(input_file)), timeout_seconds_(timeout_seconds) {}
+
+LocalRunner::~LocalRunner() {
+  for (Running& run : running_) {
+    if (!run.ended) end_child(run.child.pid, true);
+    close_pipe(run.child.output);
+    close_pipe(run.child.errors);
+  }
+}
+
+std::size_t LocalRunner::room() const {
+  return gone_ || running_.size() >= slots_ ? 0 : slots_ - running_.size();
+}
+
+void LocalRunner::start(const Job& job, std::int64_t now) {
+  ChildSpec spec;
+  spec.argv = job.argv;
+  spec.input_file = job.compile ? "" : input_file_;
+  std::string why;
+  const std::optional<Child> child = start_child(spec, why);
+  if (!child) {
+    // The simulator cannot be started here at all: this machine is out of
+    // the play, and the job goes to another place.
+    gone_ = true;
+    JobResult result;
+    result.job = job;
+    result.place_failure = "cannot start " + job.argv[0] + ": " + why;
+    failure_ = result.place_failure;
+    failed_to_start_.push_back(std::move(result));
+    return;
+  }
+  Running run;
+  run.job = job;
+  run.child = *child;
+  if (timeout_seconds_ && !job.compile) {
+    run.deadline = now + *timeout_seconds_ * SECOND;
+  }
+  running_.push_back(std::move(run));
+}
+
+void LocalRunner::add_waits(std::vector<Waited>& waits, std::int64_t& wake_at) const {
+  auto sooner = [&](std::int64_t at) {
+    if (at != 0 && (wake_at == 0 || at < wake_at)) wake_at = at;
+  };
+  for (const Running& run : running_) {
+    if (run.child.output >= 0) waits.push_back(Waited{run.child.output});
+    if (run.child.errors >= 0) waits.push_back(Waited{run.child.errors});
+    sooner(run.kill_at != 0 ? run.kill_at : run.deadline);
+  }
+}
+
+void LocalRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
+                       std::vector<JobResult>& results) {
+  for (JobResult& failed : failed_to_start_) {
+    results.push_back(std::move(failed));
+  }
+  failed_to_start_.clear();
+  for (const ChildEnd& end : ended) {
+    for (Running& run : running_) {
+      if (run.child.pid == end.pid && !run.ended) {
+        run.ended = true;
+        if (end.signal == 0) run.outcome.exit_code = end.exit_code;
+        run.outcome.signal = end.signal;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < running_.size();) {
+    Running& run = running_[i];
+    // Once the run has ended everything it wrote is in the pipes: reading
+    // them dry takes it all, even when a child of its own holds them open.
+    for (int* fd : {&run.child.output, &run.child.errors}) {
+      if (*fd < 0) continue;
+      std::string& into = fd == &run.child.output ? run.outcome.output : run.outcome.errors;
+      if (read_pipe(*fd, into) == PipeRead::ended || run.ended) {
+        close_pipe(*fd);
+        *fd = -1;
+      }
+    }
+    if (!run.ended) {
+      if (run.kill_at != 0 && now >= run.kill_at) {
+        end_child(run.child.pid, true);
+      } else if (run.kill_at == 0 && run.deadline != 0 && now >= run.deadline) {
+        run.outcome.timed_out = true;
+        end_child(run.child.pid, false);
+        run.kill_at = now + GRACE;
+      }
+      ++i;
+      continue;
+    }
+    if (run.wanted) {
+      results.push_back(JobResult{std::move(run.job), std::move(run.outcome), ""});
+    }
+    running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void LocalRunner::stop(std::int64_t now) {
+  gone_ = true;
+  failed_to_start_.clear();
+  for (Running& run : running_) {
+    run.wanted = false;
+    if (!run.ended && run.kill_at == 0) {
+      end_child(run.child.pid, false);
+      run.kill_at = now + GRACE;
+    }
+  }
+}

@@ -1,0 +1,19 @@
+// zentorio-play: the program. Everything it does is in run_player; this is
+// only the real system it runs on.
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/posix_file_system.h"
+#include "platform/standard_streams.h"
+#include "platform/stop_signals.h"
+#include "play/player.h"
+#include "play/system_waiter.h"
+
+int main(int argc, char** argv) {
+  SignalWatch signals;
+  PosixFileSystem disk;
+  SystemWaiter waiter(signals, machine_clock());
+  PlayerSystem system{disk, machine_clock(), waiter, standard_error_is_terminal()};
+  return run_player(std::vector<std::string>(argv + 1, argv + argc), system);
+}

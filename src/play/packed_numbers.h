@@ -1,0 +1,24 @@
+// A long array of small numbers kept in as few bytes as its largest value
+// needs (1, 2 or 4 a number), so that the robots of millions of batch lines
+// fit in a few bytes a line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/// Numbers from 0 up, appended one by one; the width grows as values do.
+class PackedNumbers {
+ public:
+  void push_back(std::uint32_t value);
+  std::uint32_t operator[](std::size_t index) const;
+  std::size_t size() const { return bytes_.size() / width_; }
+  /// Gives back the memory beyond what the numbers take.
+  void shrink_to_fit() { bytes_.shrink_to_fit(); }
+
+ private:
+  void widen(std::size_t width);
+
+  std::vector<std::uint8_t> bytes_;
+  std::size_t width_ = 1;
+};

@@ -1,0 +1,683 @@
+#include "play/player.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "platform/file_lock.h"
+#include "platform/process_environment.h"
+#include "platform/program_exit.h"
+#include "platform/scratch_directories.h"
+#include "platform/standard_streams.h"
+#include "play/batch_reading.h"
+#include "play/checksum.h"
+#include "play/commit.h"
+#include "play/host_list.h"
+#include "play/journal.h"
+#include "play/local_runner.h"
+#include "play/play_options.h"
+#include "play/play_order.h"
+#include "play/play_progress.h"
+#include "play/play_status.h"
+#include "play/recovery.h"
+#include "play/remote_runner.h"
+
+namespace {
+
+constexpr std::int64_t SECOND = 1000000000;
+// The journal notes the lines played at most this often, for --status.
+constexpr std::int64_t MOMENT_EVERY = 10 * SECOND;
+// Of the lines naming a robot, so many are listed.
+constexpr std::size_t LINES_LISTED = 5;
+// Exit statuses.
+constexpr int PLAYED = 0;
+constexpr int NOT_ALL_PLAYED = 1;
+constexpr int NOTHING_PLAYED = 2;
+
+/// Ends the play with `code`, its message written already.
+struct PlayStop {
+  int code;
+};
+
+std::string quoted(std::string_view name) { return "'" + shown_text(name) + "'"; }
+
+std::string lines_text(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " line" : " lines");
+}
+
+/// The player's words: results on standard output, the rest on standard
+/// error, with the progress line taken off a terminal before each.
+class Words {
+ public:
+  void out(std::string_view text) {
+    clear_progress();
+    write_standard_output(text);
+  }
+  void err(std::string_view line) {
+    clear_progress();
+    write_standard_error("zentorio-play: " + std::string(line) + "\n");
+  }
+  /// Writes `message` and ends the play with exit status 2: nothing was played.
+  [[noreturn]] void refuse(std::string_view message) {
+    err(message);
+    throw PlayStop{NOTHING_PLAYED};
+  }
+  void progress(const std::string& text) {
+    if (!text.empty()) write_standard_error(text);
+  }
+  void clear_progress() {
+    if (progress_) write_standard_error(progress_->clear());
+  }
+  void follow(PlayProgress* progress) { progress_ = progress; }
+
+ private:
+  PlayProgress* progress_ = nullptr;
+};
+
+// The first lines naming robot number `robot`: "1, 3, 5, ...".
+std::string lines_naming(const Batch& batch, std::uint32_t robot) {
+  std::string lines;
+  std::size_t listed = 0;
+  for (std::size_t line = 1; line <= batch.size(); ++line) {
+    const LineRobots in = batch.robots(line);
+    if (std::find(in.numbers.begin(), in.numbers.begin() + in.count, robot) ==
+        in.numbers.begin() + in.count) {
+      continue;
+    }
+    if (listed++ == LINES_LISTED) {
+      return lines + ", ...";
+    }
+    lines += (lines.empty() ? "" : ", ") + std::to_string(line);
+  }
+  return lines;
+}
+
+std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
+  for (std::size_t line = 1; line <= batch.size(); ++line) {
+    if (batch.form(line).log == log) return line;
+  }
+  return 0;
+}
+
+// Whether the log holds a simulator run: a line that starts with "Match ".
+bool holds_runs(FileSystem& disk, const std::string& log) {
+  std::unique_ptr<ByteSource> source = disk.open_for_reading(log);
+  if (!source) return false;
+  std::string window = "\n";
+  char buffer[65536];
+  for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
+    window.append(buffer, got);
+    if (window.find("\nMatch ") != std::string::npos) return true;
+    window.erase(0, window.size() - 6);
+  }
+  return false;
+}
+
+std::string file_contents(FileSystem& disk, const std::string& path) {
+  std::string bytes;
+  std::unique_ptr<ByteSource> source = disk.open_for_reading(path);
+  if (!source) return bytes;
+  char buffer[65536];
+  for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, got);
+  }
+  return bytes;
+}
+
+// A directory name's piece made of letters, digits, '.' and '-' only.
+std::string plain_piece(std::string text) {
+  for (char& c : text) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                       c == '.' || c == '-';
+    if (!plain) c = '_';
+  }
+  return text;
+}
+
+std::int64_t seconds_of_day(Clock& clock) { return clock.wall_nanoseconds() / SECOND; }
+
+/// One run of the player.
+class Play {
+ public:
+  Play(const PlayOptions& options, PlayerSystem& system)
+      : options_(options), system_(system), journal_path_(options.batch + ".journal") {}
+
+  int run();
+
+ private:
+  void check_tools();
+  void read_the_batch();
+  int status();
+  void check_robot_files();
+  void check_logs();
+  void set_up_places();
+  void compile_robots();
+  void recover();
+  void lock_and_create();
+  void start_journal();
+  int play_lines();
+  int summary(int ended_by, bool commit_failed, bool places_gone);
+
+  const PlayOptions& options_;
+  PlayerSystem& system_;
+  Words words_;
+  std::string journal_path_;
+  std::optional<HostList> hosts_;
+  bool plays_here_ = true;
+  std::string parallel_;
+  std::unique_ptr<FileLock> batch_lock_;
+  std::vector<std::unique_ptr<FileLock>> log_locks_;
+  BatchReading reading_;
+  JournalState journal_;
+  std::vector<std::size_t> recovered_whole_;
+  std::size_t before_ = 0;   // lines played by earlier plays
+  std::size_t pending_ = 0;  // lines this play is to play
+  std::string scratch_;
+  std::vector<std::unique_ptr<Runner>> places_;
+  std::unique_ptr<JournalFile> journal_file_;
+  std::int64_t started_ = 0;
+  std::size_t played_ = 0;
+  std::size_t failed_ = 0;
+};
+
+void Play::check_tools() {
+  if (!options_.hosts.empty()) {
+    std::string problem;
+    hosts_ = read_host_list(options_.hosts, problem);
+    if (!hosts_) {
+      words_.refuse("-S takes hosts in GNU parallel's form (4/alpha,8/beta,:), not '" +
+                    shown_text(options_.hosts) + "': " + problem);
+    }
+    plays_here_ = hosts_->plays_here;
+    parallel_ = find_program("parallel");
+    if (parallel_.empty()) {
+      words_.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
+    }
+    // Read, not run: GNU parallel takes a tenth of a second to start.
+    const std::string program = file_contents(system_.disk, parallel_);
+    if (program.find("GNU parallel") == std::string::npos &&
+        program.find("GNU Parallel") == std::string::npos) {
+      words_.refuse(
+          "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)");
+    }
+    if (find_program("perl").empty()) {
+      words_.refuse(
+          "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
+    }
+    if (find_program("rsync").empty()) {
+      words_.refuse("-S needs rsync to send the robot files (Debian: apt-get install rsync)");
+    }
+  }
+  if (plays_here_ && find_program("crobots").empty()) {
+    words_.refuse("the simulator crobots is not on the PATH");
+  }
+}
+
+void Play::read_the_batch() {
+  std::unique_ptr<ByteSource> source = system_.disk.open_for_reading(options_.batch);
+  if (!source || !system_.disk.identity(options_.batch)) {
+    words_.refuse("no batch file " + quoted(options_.batch) +
+                  " (zentorio's creator writes it, menu choice 1)");
+  }
+  try {
+    reading_ = read_batch(*source);
+  } catch (const RunTimeError&) {
+    words_.refuse("cannot read " + quoted(options_.batch));
+  }
+  if (reading_.problem_count > 0) {
+    for (const std::string& problem : reading_.problems) words_.err(problem);
+    if (reading_.problem_count > reading_.problems.size()) {
+      words_.err("and " + std::to_string(reading_.problem_count - reading_.problems.size()) +
+                 " lines more like these");
+    }
+    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
+  }
+  std::unique_ptr<ByteSource> journal = system_.disk.open_for_reading(journal_path_);
+  try {
+    journal_ =
+        read_journal(journal.get(), journal_header(reading_.checksum), reading_.batch.size());
+  } catch (const RunTimeError&) {
+    words_.refuse("cannot read " + quoted(journal_path_));
+  }
+  if (journal_.kind == JournalState::Kind::foreign) {
+    words_.refuse(quoted(journal_path_) + " was made for another batch file (" +
+                  quoted(options_.batch) + " has changed since it was started).\nTo play " +
+                  quoted(options_.batch) + " from its first line, remove " + quoted(journal_path_) +
+                  " and move aside the logs it names.");
+  }
+}
+
+int Play::status() {
+  StatusFacts facts;
+  facts.batch = options_.batch;
+  facts.lines = reading_.batch.size();
+  facts.played = journal_.done.count();
+  facts.moments = journal_.moments;
+  facts.running = is_locked_elsewhere(options_.batch);
+  facts.now_seconds = seconds_of_day(system_.clock);
+  words_.out(status_text(facts));
+  return PLAYED;
+}
+
+void Play::check_robot_files() {
+  const Batch& batch = reading_.batch;
+  bool refused = false;
+  for (std::uint32_t robot = 0; robot < batch.robot_names().size(); ++robot) {
+    const std::string& name = batch.robot_names()[robot];
+    // The simulator plays on without a robot it cannot open, and the
+    // standings would be silently wrong.
+    const std::optional<FileIdentity> identity = system_.disk.identity(name);
+    std::unique_ptr<ByteSource> file = system_.disk.open_for_reading(name);
+    if (!identity || !file || !file->size_in_bytes()) {
+      words_.err("no robot file " + quoted(name) + " (named in line " + lines_naming(batch, robot) +
+                 ")");
+      refused = true;
+      continue;
+    }
+    // Sent to other hosts, a robot file goes into the play's directory there
+    // and is removed from it after: its name must stay inside it.
+    if (hosts_ && !hosts_->hosts.empty() &&
+        (name.starts_with('/') || ("/" + name + "/").find("/../") != std::string::npos)) {
+      words_.err("with -S, robot files are named below the current directory, not as " +
+                 quoted(name) + " (line " + lines_naming(batch, robot) + ")");
+      refused = true;
+    }
+  }
+  if (refused) {
+    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
+  }
+}
+
+void Play::check_logs() {
+  const Batch& batch = reading_.batch;
+  // What a log must never be: it would be appended to.
+  std::map<FileIdentity, std::string> others;
+  auto note = [&](const std::string& path, const std::string& what) {
+    if (const auto identity = system_.disk.identity(path)) others.emplace(*identity, what);
+  };
+  note(options_.batch, "the batch file itself");
+  note(journal_path_, "the journal " + quoted(journal_path_));
+  note("cr", "the file cr, the simulator's input");
+  for (const std::string& robot : batch.robot_names())
+    note(robot, "the robot file " + quoted(robot));
+
+  for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
+    const std::string& name = batch.logs()[log];
+    const std::size_t line = first_line_of_log(batch, log);
+    const std::optional<FileIdentity> identity = system_.disk.identity(name);
+    if (identity && others.count(*identity)) {
+      words_.refuse("the log " + quoted(name) + " of line " + std::to_string(line) + " is " +
+                    others[*identity] + ": it is not played");
+    }
+    if (identity) {
+      std::string why;
+      if (!system_.disk.open_for_appending(name, AppendMode::existing, why)) {
+        words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
+                      ")");
+      }
+      // One writer a log: a second play naming it would mix its runs in.
+      if (is_locked_elsewhere(name)) {
+        words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
+                      ") is being played by another zentorio-play");
+      }
+    } else {
+      const std::size_t slash = name.rfind('/');
+      const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
+      if (!is_writable_directory(directory)) {
+        words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
+                      ")");
+      }
+    }
+  }
+  if (const auto cr = system_.disk.identity("cr"); cr && !system_.disk.open_for_reading("cr")) {
+    words_.refuse("the file cr, the simulator's input, cannot be read");
+  }
+}
+
+void Play::set_up_places() {
+  const std::optional<int> jobs = options_.jobs;
+  if (plays_here_) {
+    const int here = hosts_ && hosts_->runs_here ? *hosts_->runs_here
+                     : jobs                      ? *jobs
+                                                 : processor_count();
+    places_.push_back(std::make_unique<LocalRunner>(static_cast<std::size_t>(here), "cr",
+                                                    options_.timeout_seconds));
+  }
+  if (!hosts_ || hosts_->hosts.empty()) {
+    return;
+  }
+  // The runs' results wait in memory where there is a place for them there,
+  // so that the syncs of the journal and the logs do not write them to disk
+  // too. The directory is named after the batch file, so the one a killed
+  // play of it left behind goes now (no other player of it runs: see the lock).
+  std::string parent;
+  const std::vector<std::string> candidates = {environment_variable("TMPDIR").value_or(""),
+                                               "/dev/shm", "/tmp"};
+  for (const std::string& candidate : candidates) {
+    if (is_writable_directory(candidate)) {
+      parent = candidate;
+      break;
+    }
+  }
+  Cksum place;
+  place.add(current_directory() + "/" + options_.batch);
+  const std::string key = std::to_string(place.value());
+  const std::string prefix = "zentorio-play." + key + ".";
+  for (const std::string& left : entries_starting_with(parent, prefix)) {
+    remove_directory_tree(parent + "/" + left);
+  }
+  std::string why;
+  scratch_ = make_scratch_directory(parent, prefix, why);
+  if (scratch_.empty()) {
+    words_.refuse("cannot make a working directory in " + parent + ": " + why);
+  }
+  RemoteSetup setup;
+  setup.parallel = parallel_;
+  setup.scratch = scratch_;
+  setup.work_directory = ".zentorio-play." + plain_piece(host_name()) + "." + key;
+  setup.files.push_back("cr");
+  for (const std::string& robot : reading_.batch.robot_names()) setup.files.push_back(robot);
+  setup.jobs = jobs;
+  setup.timeout_seconds = options_.timeout_seconds;
+  for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
+    places_.push_back(std::make_unique<RemoteRunner>(system_.disk, hosts_->hosts[i], i + 1, setup));
+  }
+}
+
+void Play::compile_robots() {
+  const std::vector<std::string>& robots = reading_.batch.robot_names();
+  std::vector<Runner*> runners;
+  for (auto& place : places_) runners.push_back(place.get());
+  std::deque<Job> jobs;
+  for (std::size_t i = 0; i < robots.size(); ++i) {
+    jobs.push_back(Job{i, true, {"crobots", "-c", robots[i]}});
+  }
+  std::map<std::size_t, JobResult> verdicts;
+  DispatchWork work;
+  work.next_job = [&]() -> std::optional<Job> {
+    if (jobs.empty()) return std::nullopt;
+    Job job = std::move(jobs.front());
+    jobs.pop_front();
+    return job;
+  };
+  work.give_back = [&](Job job) { jobs.push_front(std::move(job)); };
+  work.finished = [&](JobResult& result) {
+    verdicts[result.job.id] = std::move(result);
+    return true;
+  };
+  work.after_results = [] { return true; };
+  work.complain = [&](std::string_view text) { words_.err(text); };
+  const DispatchEnd end = dispatch(runners, system_.waiter, work);
+  if (end == DispatchEnd::signalled) {
+    throw PlayStop{128 + system_.waiter.stop_signal()};
+  }
+  if (end != DispatchEnd::done) {
+    words_.refuse("no machine of the play can run crobots: " + quoted(options_.batch) +
+                  " is not played");
+  }
+  bool refused = false;
+  for (auto& [robot, result] : verdicts) {
+    const std::string& name = robots[robot];
+    const std::string said = result.run.output + result.run.errors;
+    const CompileVerdict verdict = compile_verdict(result.run);
+    if (verdict == CompileVerdict::compiled) continue;
+    refused = true;
+    const std::string lines = lines_naming(reading_.batch, static_cast<std::uint32_t>(robot));
+    if (verdict == CompileVerdict::not_compiled) {
+      words_.err("the robot " + quoted(name) + " does not compile (named in line " + lines +
+                 "); the simulator says:\n" + said);
+    } else {
+      words_.err("the simulator's check of the robot " + quoted(name) + " (crobots -c, " +
+                 (result.run.exit_code ? "exit status " + std::to_string(*result.run.exit_code)
+                                       : std::string("no exit status")) +
+                 ") says neither that it compiled nor that it could not (named in line " + lines +
+                 ")" + (said.empty() ? std::string() : ":\n" + said));
+    }
+  }
+  if (refused) {
+    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
+  }
+}
+
+void Play::recover() {
+  const Batch& batch = reading_.batch;
+  const RecoveryPlan plan = plan_recovery(system_.disk, journal_.open_intents,
+                                          [&](std::size_t line) { return batch.log(line); });
+  if (!plan.refusals.empty()) {
+    for (const std::string& refusal : plan.refusals) words_.err(refusal);
+    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
+  }
+  std::string why;
+  if (!cut_back(system_.disk, plan, why)) {
+    words_.refuse(why);
+  }
+  for (const std::size_t line : plan.whole_lines) journal_.done.add(line);
+}
+
+void Play::lock_and_create() {
+  const Batch& batch = reading_.batch;
+  std::set<FileIdentity> locked;
+  for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
+    const std::string& name = batch.logs()[log];
+    const std::size_t line = first_line_of_log(batch, log);
+    LockOutcome outcome;
+    std::unique_ptr<FileLock> lock = lock_file(name, true, outcome);
+    const std::optional<FileIdentity> identity = system_.disk.identity(name);
+    if (outcome == LockOutcome::held && identity && locked.count(*identity)) {
+      continue;  // another name of a log locked already
+    }
+    if (outcome == LockOutcome::held) {
+      words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
+                    ") is being played by another zentorio-play");
+    }
+    if (!lock || !identity) {
+      words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
+                    ")");
+    }
+    locked.insert(*identity);
+    log_locks_.push_back(std::move(lock));
+  }
+  if (!system_.disk.identity("cr")) {
+    std::string why;
+    if (!system_.disk.open_for_appending("cr", AppendMode::or_create, why)) {
+      words_.refuse("cannot create the file cr");
+    }
+  }
+}
+
+void Play::start_journal() {
+  const Batch& batch = reading_.batch;
+  if (journal_.kind == JournalState::Kind::none) {
+    // A fresh play onto runs of an earlier one: they will count too.
+    std::set<FileIdentity> told;
+    for (const std::string& log : batch.logs()) {
+      const std::optional<FileIdentity> identity = system_.disk.identity(log);
+      std::string why;
+      const auto file = system_.disk.open_for_appending(log, AppendMode::existing, why);
+      const std::optional<std::uint64_t> size = file ? file->size() : std::nullopt;
+      if (!identity || !size || *size == 0 || !told.insert(*identity).second ||
+          !holds_runs(system_.disk, log)) {
+        continue;
+      }
+      words_.err("the log " + quoted(log) + " holds runs already (" + std::to_string(*size) +
+                 " bytes); this play appends its own after them, and the standings will count "
+                 "both");
+    }
+  }
+  journal_file_ = std::make_unique<JournalFile>(system_.disk, journal_path_);
+  std::string why;
+  if (!journal_file_->start_afresh(journal_header(reading_.checksum), journal_.done, why)) {
+    words_.refuse("cannot write " + quoted(journal_path_) + ": " + why);
+  }
+}
+
+int Play::play_lines() {
+  const Batch& batch = reading_.batch;
+  PlayOrder order = options_.in_order
+                        ? PlayOrder::batch_order(batch, journal_.done)
+                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum));
+  std::vector<Runner*> runners;
+  for (auto& place : places_) runners.push_back(place.get());
+  started_ = system_.clock.steady_nanoseconds();
+  PlayProgress progress(options_.batch, batch.size(), before_, started_, system_.terminal);
+  words_.follow(&progress);
+  Committer committer(system_.disk, *journal_file_);
+  std::vector<FinishedRun> ready;
+  std::string why;
+  std::int64_t last_moment = started_;
+  journal_file_->append(moment_record(true, {seconds_of_day(system_.clock), before_}), false, why);
+  bool commit_failed = false;
+
+  DispatchWork work;
+  work.next_job = [&]() -> std::optional<Job> {
+    const std::optional<std::size_t> line = order.next();
+    if (!line) return std::nullopt;
+    const BatchLine text = batch.line(*line);
+    Job job{*line, false, {"crobots", "-m" + text.repetitions, "-l" + text.cycles}};
+    job.argv.insert(job.argv.end(), text.robots.begin(), text.robots.end());
+    return job;
+  };
+  work.give_back = [&](Job job) { order.give_back(job.id); };
+  work.finished = [&](JobResult& result) {
+    const BatchLine line = batch.line(result.job.id);
+    const std::string failure =
+        run_failure(result.run, line.robots, options_.timeout_seconds.value_or(0));
+    if (failure.empty()) {
+      ready.push_back(FinishedRun{result.job.id, line.log, std::move(result.run.output)});
+      return true;
+    }
+    ++failed_;
+    const std::string number = std::to_string(result.job.id);
+    words_.err("line " + number + " failed (" + failure +
+               "), not appended: " + shown_text(batch_line_text(line)));
+    // What the simulator said on its error output tells why; for the runs
+    // that played it is only the banner it writes every time.
+    if (!result.run.errors.empty()) {
+      std::string said = result.run.errors;
+      if (said.back() != '\n') said += '\n';
+      words_.err("line " + number + ", the simulator says:\n" + said.substr(0, said.size() - 1));
+    }
+    return true;
+  };
+  work.after_results = [&] {
+    if (!ready.empty()) {
+      if (!committer.commit(ready, why)) {
+        words_.err(why);
+        commit_failed = true;
+        ready.clear();
+        return false;
+      }
+      played_ += ready.size();
+      ready.clear();
+    }
+    const std::int64_t now = system_.clock.steady_nanoseconds();
+    if (now - last_moment >= MOMENT_EVERY) {
+      last_moment = now;
+      std::string ignored;
+      journal_file_->append(
+          moment_record(false, {seconds_of_day(system_.clock), before_ + played_}), false, ignored);
+    }
+    words_.progress(progress.update(played_, now));
+    return true;
+  };
+  work.complain = [&](std::string_view text) { words_.err(text); };
+  const DispatchEnd end = dispatch(runners, system_.waiter, work);
+  words_.clear_progress();
+  words_.follow(nullptr);
+  const int signal = end == DispatchEnd::signalled ? system_.waiter.stop_signal() : 0;
+  return summary(signal, commit_failed, end == DispatchEnd::places_gone);
+}
+
+int Play::summary(int ended_by, bool commit_failed, bool places_gone) {
+  const std::int64_t seconds = (system_.clock.steady_nanoseconds() - started_) / SECOND;
+  const std::size_t left = pending_ - played_ - failed_;
+  std::string summary = lines_text(played_) + " played, " + std::to_string(failed_) + " failed";
+  if (left > 0) summary += ", " + std::to_string(left) + " not run";
+  summary += ", " + duration_text(seconds);
+  if (before_ > 0) summary += " (" + lines_text(before_) + " played before)";
+  words_.out("zentorio-play: " + options_.batch + ": " + summary + "\n");
+  if (commit_failed) {
+    words_.err("the play stopped; the same command plays the lines left");
+    return NOT_ALL_PLAYED;
+  }
+  if (ended_by != 0) {
+    if (left > 0) words_.err("interrupted; the same command plays the lines left");
+    return 128 + ended_by;
+  }
+  if (places_gone) {
+    words_.err("every machine of the play is gone; the same command plays the lines left");
+    return NOT_ALL_PLAYED;
+  }
+  return played_ == pending_ ? PLAYED : NOT_ALL_PLAYED;
+}
+
+int Play::run() {
+  if (options_.help) {
+    words_.out(PLAY_USAGE);
+    return PLAYED;
+  }
+  check_tools();
+  if (options_.status) {
+    read_the_batch();
+    return status();
+  }
+  if (!system_.disk.identity(options_.batch) || !system_.disk.open_for_reading(options_.batch)) {
+    words_.refuse("no batch file " + quoted(options_.batch) +
+                  " (zentorio's creator writes it, menu choice 1)");
+  }
+  // One player a batch file: a second one would play every line again.
+  LockOutcome outcome;
+  batch_lock_ = lock_file(options_.batch, false, outcome);
+  if (outcome == LockOutcome::held) {
+    words_.refuse(quoted(options_.batch) + " is being played already");
+  }
+  read_the_batch();
+  const Batch& batch = reading_.batch;
+  check_robot_files();
+  check_logs();
+  before_ = journal_.done.count();
+  pending_ = batch.size() - before_;
+  if (pending_ == 0) {
+    if (batch.size() == 0) {
+      words_.out("zentorio-play: " + options_.batch + ": 0 lines played, 0 failed, 0 s\n");
+    } else {
+      words_.out("zentorio-play: every line of " + quoted(options_.batch) +
+                 " was played already; to play it again, remove " + quoted(journal_path_) + "\n");
+    }
+    return PLAYED;
+  }
+  set_up_places();
+  compile_robots();
+  // The append that a kill may have cut is undone before the journal forgets it.
+  recover();
+  before_ = journal_.done.count();
+  pending_ = batch.size() - before_;
+  lock_and_create();
+  start_journal();
+  return play_lines();
+}
+
+}  // namespace
+
+int run_player(const std::vector<std::string>& arguments, PlayerSystem& system) {
+  const OptionsReading reading = read_play_options(arguments);
+  if (!reading.options) {
+    if (!reading.problem.empty()) {
+      write_standard_error("zentorio-play: " + reading.problem + "\n");
+    }
+    if (reading.show_usage) {
+      write_standard_error(PLAY_USAGE);
+    }
+    return NOTHING_PLAYED;
+  }
+  Play play(*reading.options, system);
+  int code = NOTHING_PLAYED;
+  try {
+    code = play.run();
+  } catch (const PlayStop& stop) {
+    code = stop.code;
+  }
+  return code;
+}

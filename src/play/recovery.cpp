@@ -1,0 +1,111 @@
+#include "play/recovery.h"
+
+#include <algorithm>
+#include <map>
+
+#include "play/batch_reading.h"
+#include "play/checksum.h"
+
+namespace {
+
+// The open intents of one log, lowest size first: the order they were appended in.
+struct LogIntents {
+  std::string name;
+  std::vector<Intent> intents;
+};
+
+// Whether the log holds `intent`'s bytes whole at its place.
+bool holds_whole(AppendingFile& log, const Intent& intent, std::uint64_t log_size) {
+  if (!intent.length || !intent.checksum || log_size < intent.size + *intent.length) {
+    return false;
+  }
+  Cksum sum;
+  std::string bytes;
+  for (std::uint64_t done = 0; done < *intent.length;) {
+    const std::size_t piece =
+        static_cast<std::size_t>(std::min<std::uint64_t>(*intent.length - done, 1 << 20));
+    if (!log.read_at(intent.size + done, piece, bytes) || bytes.size() != piece) {
+      return false;
+    }
+    sum.add(bytes);
+    done += piece;
+  }
+  return sum.value() == *intent.checksum;
+}
+
+void plan_log(FileSystem& disk, const LogIntents& log, RecoveryPlan& plan) {
+  std::string why;
+  const std::unique_ptr<AppendingFile> file =
+      disk.open_for_appending(log.name, AppendMode::existing, why);
+  // A log gone (moved aside) holds nothing to cut; a device is never cut.
+  const std::optional<std::uint64_t> size = file ? file->size() : std::nullopt;
+  if (!size) {
+    return;
+  }
+  for (const Intent& intent : log.intents) {
+    if (*size <= intent.size) {
+      return;  // nothing of this append, nor of any later one, reached the log
+    }
+    if (holds_whole(*file, intent, *size)) {
+      plan.whole_lines.push_back(intent.line);
+      continue;
+    }
+    // The earlier player recorded no length: what follows is taken to be its
+    // own cut-short append, as it always did.
+    if (!intent.length || *size < intent.size + *intent.length) {
+      plan.cuts.push_back(LogCut{log.name, intent.size});
+      return;
+    }
+    plan.refusals.push_back(
+        "'" + shown_text(log.name) + "' holds more after byte " + std::to_string(intent.size) +
+        ", where a killed play began to append the run of line " + std::to_string(intent.line) +
+        ", than that run: another program wrote to it since, and cutting it back would lose what "
+        "it wrote. Nothing is cut; the run cut short stays in the log. Move the log aside to play "
+        "its lines into a new one, or cut it back to " +
+        std::to_string(intent.size) + " bytes yourself (truncate -s " +
+        std::to_string(intent.size) +
+        ") to drop that run and "
+        "all after it.");
+    return;
+  }
+}
+
+}  // namespace
+
+RecoveryPlan plan_recovery(FileSystem& disk, const std::vector<Intent>& open_intents,
+                           const std::function<std::string(std::size_t line)>& log_of) {
+  // Two names of one file are one log.
+  std::map<FileIdentity, LogIntents> logs;
+  for (const Intent& intent : open_intents) {
+    const std::string name = log_of(intent.line);
+    const std::optional<FileIdentity> identity = disk.identity(name);
+    if (!identity) {
+      continue;
+    }
+    LogIntents& log = logs[*identity];
+    if (log.name.empty()) {
+      log.name = name;
+    }
+    log.intents.push_back(intent);
+  }
+  RecoveryPlan plan;
+  for (auto& [identity, log] : logs) {
+    std::stable_sort(log.intents.begin(), log.intents.end(),
+                     [](const Intent& a, const Intent& b) { return a.size < b.size; });
+    plan_log(disk, log, plan);
+  }
+  return plan;
+}
+
+bool cut_back(FileSystem& disk, const RecoveryPlan& plan, std::string& why) {
+  for (const LogCut& cut : plan.cuts) {
+    std::unique_ptr<AppendingFile> file =
+        disk.open_for_appending(cut.log, AppendMode::existing, why);
+    if (!file || !file->truncate(cut.size)) {
+      why = "cannot cut '" + shown_text(cut.log) + "' back to " + std::to_string(cut.size) +
+            " bytes, where the run cut short began" + (file ? ": " + file->error() : ": " + why);
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,38 @@
+// Whether a simulator run may go into the log. The simulator plays on without
+// a robot it cannot compile (and exits 0), so a run counts only when it ended
+// well and its matches list exactly its line's robots, as the simulator prints
+// them: from the last "/" of the name, right-aligned in 14 columns.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// How a run ended and what it wrote.
+struct RunOutcome {
+  std::string output;            ///< standard output: what goes into the log
+  std::string errors;            ///< standard error: the simulator's banner and complaints
+  std::optional<int> exit_code;  ///< nothing when it was ended by a signal or no result came back
+  int signal = 0;                ///< the signal that ended it
+  bool timed_out = false;        ///< ended because it took longer than the play allows
+};
+
+/// The name of `robot` as the simulator prints it in its matches.
+std::string printed_name(std::string_view robot);
+
+/// Why the run of a line with `robots` must not be appended, worded to follow
+/// "line N failed (": empty when it may be. `timeout_seconds` is the limit it
+/// was held to, for the words of a run that took longer.
+std::string run_failure(const RunOutcome& run, const std::vector<std::string>& robots,
+                        int timeout_seconds);
+
+/// What the simulator's compile-only mode said of a robot file.
+enum class CompileVerdict {
+  compiled,      ///< "compiled without errors"
+  not_compiled,  ///< "could not compile"
+  unknown,       ///< neither: not a simulator that checks robots this way
+};
+
+/// The verdict of `crobots -c FILE`, from what it wrote.
+CompileVerdict compile_verdict(const RunOutcome& run);
