@@ -14,7 +14,13 @@ bool is_login(std::string_view login) {
   const std::size_t at = login.find('@');
   const std::string_view user = at == std::string_view::npos ? "" : login.substr(0, at);
   const std::string_view host = at == std::string_view::npos ? login : login.substr(at + 1);
-  if (host.empty() || host.front() == '-' || (at != std::string_view::npos && user.empty())) {
+  // A name starts with a letter or digit: "-x" would be an option of ssh,
+  // ".." a file of hosts to GNU parallel.
+  auto starts_plainly = [](std::string_view name) {
+    return !name.empty() && is_host_character(name.front()) && name.front() != '.' &&
+           name.front() != '-' && name.front() != '_';
+  };
+  if (!starts_plainly(host) || (at != std::string_view::npos && !starts_plainly(user))) {
     return false;
   }
   for (const char c : user) {

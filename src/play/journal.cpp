@@ -98,7 +98,8 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
     if (!record.ends_with(" ;")) {
       continue;
     }
-    const std::vector<std::string_view> fields = fields_of(record.substr(0, record.size() - 2));
+    const std::vector<std::string_view> fields =
+        fields_of(std::string_view(record).substr(0, record.size() - 2));
     if (fields.size() < 2) {
       continue;
     }

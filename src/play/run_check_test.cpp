@@ -1,0 +1,105 @@
+#include "play/run_check.h"
+
+#include <gtest/gtest.h>
+
+#include "temp_dir.h"
+
+namespace {
+
+// The first simulator run of a recorded log: from its first match header to the next run's.
+std::string first_run(const std::string& log) {
+  const std::size_t start = log.find("\nMatch      1:");
+  return log.substr(start, log.find("\nMatch      1:", start + 1) - start);
+}
+
+RunOutcome played(std::string output) {
+  RunOutcome run;
+  run.output = std::move(output);
+  run.errors = "the simulator's banner\n";
+  run.exit_code = 0;
+  return run;
+}
+
+TEST(RunCheck, RecordedRunsOfTheirLinesRobotsPass) {
+  const struct {
+    const char* log;
+    std::vector<std::string> robots;
+  } runs[] = {
+      {"pairs.log", {"sniper.r", "rook.r"}},
+      {"quads.log", {"sniper.r", "rook.r", "counter.r", "rabbit.r"}},
+      {"paths.log", {"bots/sniper.r", "bots/rook.r", "bots/counter.r"}},
+  };
+  for (const auto& run : runs) {
+    const RunOutcome outcome = played(first_run(fixture_log(run.log)));
+    EXPECT_EQ(run_failure(outcome, run.robots, 0), "") << run.log;
+    // The same run taken for a line of other robots, or of them in another order.
+    std::vector<std::string> others = run.robots;
+    std::swap(others[0], others[1]);
+    EXPECT_EQ(run_failure(outcome, others, 0), "its matches do not list the robots of its line")
+        << run.log;
+    others = run.robots;
+    others.back() = "rabbit.r" == others.back() ? "target.r" : "rabbit.r";
+    EXPECT_NE(run_failure(outcome, others, 0), "") << run.log;
+  }
+  EXPECT_EQ(printed_name("bots/deep/x.r"), "/x.r");
+  EXPECT_EQ(printed_name("x.r"), "x.r");
+}
+
+TEST(RunCheck, ARunThatWouldMakeTheStandingsWrongFails) {
+  const std::vector<std::string> robots = {"sniper.r", "rook.r", "counter.r", "rabbit.r"};
+  const std::string run = first_run(fixture_log("quads.log"));
+  // The simulator played on without rabbit.r: three robots in every match.
+  std::string without = run;
+  for (std::size_t at; (at = without.find("   (4)      rabbit.r: wins=0 ties=0  \t")) != std::string::npos;) {
+    without.erase(at, 39);
+  }
+  ASSERT_NE(without, run);
+
+  RunOutcome outcome = played(run);
+  const struct {
+    const char* name;
+    std::function<void(RunOutcome&)> change;
+    std::string failure;
+  } cases[] = {
+      {"timed out", [](RunOutcome& r) { r.timed_out = true; }, "it took longer than 60 s"},
+      {"a signal", [](RunOutcome& r) { r.exit_code.reset(); r.signal = 9; }, "ended by signal 9"},
+      {"no result", [](RunOutcome& r) { r.exit_code.reset(); }, "no result came back"},
+      {"exit 1", [](RunOutcome& r) { r.exit_code = 1; }, "exit status 1"},
+      {"not compiled", [](RunOutcome& r) { r.errors += " rabbit.r could not compile\n"; },
+       "robot 'rabbit.r' could not compile"},
+      {"a robot left out", [&](RunOutcome& r) { r.output = without; },
+       "its matches do not list the robots of its line"},
+      {"a match cut short", [&](RunOutcome& r) { r.output.resize(r.output.size() - 100); },
+       "its matches do not list the robots of its line"},
+      {"no matches", [](RunOutcome& r) { r.output = "nothing\n"; }, "no \"Match\" in its output"},
+  };
+  for (const auto& c : cases) {
+    RunOutcome changed = outcome;
+    c.change(changed);
+    EXPECT_EQ(run_failure(changed, robots, 60), c.failure) << c.name;
+  }
+}
+
+TEST(RunCheck, TheCompileOnlyModeSaysWhetherARobotCompiles) {
+  const struct {
+    std::string output;
+    std::string errors;
+    int exit_code;
+    CompileVerdict verdict;
+  } cases[] = {
+      {"x.r compiled without errors\n", "banner\n", 0, CompileVerdict::compiled},
+      {"x.r could not compile\n", "", 0, CompileVerdict::not_compiled},
+      {"listing\n", "x.r could not compile\n", 0, CompileVerdict::not_compiled},
+      {"", "usage: crobots ...\n", 0, CompileVerdict::unknown},
+      {"x.r compiled without errors\n", "", 1, CompileVerdict::unknown},
+  };
+  for (const auto& c : cases) {
+    RunOutcome run;
+    run.output = c.output;
+    run.errors = c.errors;
+    run.exit_code = c.exit_code;
+    EXPECT_EQ(compile_verdict(run), c.verdict) << c.output << c.errors;
+  }
+}
+
+}  // namespace
