@@ -96,7 +96,12 @@ std::optional<Child> start_child(const ChildSpec& spec, std::string& why) {
     sigaddset(&defaults, number);
   }
   posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // A process group of its own: ending the child ends what it started too,
+  // and a Ctrl-C at the terminal reaches this program alone, which ends its
+  // children itself.
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<std::string> arguments = spec.argv;
   std::vector<std::string> environment = child_environment(spec.environment);
@@ -141,7 +146,8 @@ std::vector<ChildEnd> collect_ended_children() {
 
 void end_child(int pid, bool at_once) {
   if (pid > 0) {
-    ::kill(pid, at_once ? SIGKILL : SIGTERM);
+    // The child leads its own group until it is collected, so the group is its own.
+    ::kill(-pid, at_once ? SIGKILL : SIGTERM);
   }
 }
 

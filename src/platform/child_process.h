@@ -30,7 +30,8 @@ struct Child {
   int errors = -1;  ///< its standard error
 };
 
-/// Starts the child; nothing, with the reason in `why`, when it cannot be started.
+/// Starts the child in a process group of its own; nothing, with the reason
+/// in `why`, when it cannot be started.
 std::optional<Child> start_child(const ChildSpec& spec, std::string& why);
 
 /// How a child ended.
@@ -43,7 +44,8 @@ struct ChildEnd {
 /// Every child that has ended since the last call, collected without waiting.
 std::vector<ChildEnd> collect_ended_children();
 
-/// Asks the child to end (SIGTERM), or ends it at once (SIGKILL).
+/// Asks the child, with every process it started, to end (SIGTERM), or ends
+/// them at once (SIGKILL). Only for a child not yet collected.
 void end_child(int pid, bool at_once);
 
 /// What a read of a pipe found.

@@ -1,0 +1,244 @@
+// zentorio-play never silent about a run that would make the standings
+// wrong: robots that do not compile, matches without the line's robots, names
+// read otherwise than the simulator would get them, two writers of one log,
+// and lines or hosts GNU parallel could not take, all refused or reported.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "creator/batch_line.h"
+#include "play_session.h"
+
+namespace {
+
+const std::string GOOD = "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n";
+
+TEST(PlayChecks, ARobotThatDoesNotCompileIsNamedAndNothingIsPlayed) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "broken.r", "strength 3\nsyntax error\n");
+  write_file(dir / "start", GOOD +
+                                "crobots -m2 -l1000 alpha.r broken.r <cr >>crobots.log\n"
+                                "crobots -m2 -l1000 broken.r beta.r gamma.r <cr >>crobots.log\n");
+  const ProcessResult played = play(dir, {});
+  EXPECT_EQ(played.exit_code, 2);
+  EXPECT_NE(played.err.find("the robot 'broken.r' does not compile (named in line 2, 3); the "
+                            "simulator says:\nbroken.r could not compile\n"),
+            std::string::npos)
+      << played.err;
+  EXPECT_NE(played.err.find("'start' is not played: no line was run"), std::string::npos);
+  EXPECT_EQ(played.err.find("'alpha.r' does not compile"), std::string::npos);
+  // Each robot compiled once, none played, nothing written.
+  EXPECT_EQ(read_file(dir / "compiled.log"), "[alpha.r]\n[beta.r]\n[broken.r]\n[gamma.r]\n");
+  EXPECT_FALSE(file_exists(dir / "arguments.log"));
+  EXPECT_FALSE(file_exists(dir / "start.journal"));
+  EXPECT_FALSE(file_exists(dir / "crobots.log"));
+  EXPECT_FALSE(file_exists(dir / "cr"));
+}
+
+TEST(PlayChecks, ARunWithoutTheLinesRobotsIsReportedAndNotAppended) {
+  const struct {
+    const char* name;
+    Environment env;
+    std::string failure;
+  } cases[] = {
+      // A host's copy of the robot differs, or the file went: the simulator
+      // says so on its error output, plays the others and exits 0.
+      {"could not compile", {{"STAND_IN_BROKEN", "gamma.r"}}, "robot 'gamma.r' could not compile"},
+      // A simulator that prints other names than the line's robots.
+      {"another name",
+       {{"STAND_IN_SHOWN", "gamma.r"}},
+       "its matches do not list the robots of its line"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_robots(dir);
+    write_file(dir / "start", GOOD + "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log\n");
+    const ProcessResult played = play(dir, {}, c.env);
+    EXPECT_EQ(played.exit_code, 1) << c.name;
+    EXPECT_NE(played.err.find("line 2 failed (" + c.failure +
+                              "), not appended: crobots -m2 "
+                              "-l1000 alpha.r gamma.r <cr >>crobots.log"),
+              std::string::npos)
+        << c.name << "\n"
+        << played.err;
+    EXPECT_NE(played.out.find("1 line played, 1 failed"), std::string::npos) << played.out;
+    EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), 2u) << c.name;
+  }
+}
+
+TEST(PlayChecks, NamesAreGivenToTheSimulatorExactlyAsTheShellWouldGiveThem) {
+  TempDir dir;
+  write_robots(dir);
+  const std::vector<std::string> names = {"r2.r\t", "$(touch pwned).r", "`id`.r", "it's.r",
+                                          "a \"b\" c.r"};
+  std::string batch;
+  for (const std::string& name : names) {
+    write_file(dir / name, "strength 1\n");
+    std::string quoted = "'";
+    for (const char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    batch += "crobots -m1 -l1000 alpha.r " + quoted + "' <cr >>crobots.log\n";
+  }
+  write_file(dir / "start", batch);
+  const ProcessResult played = play(dir, {"-j", "1", "--in-order"});
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  std::string expected;
+  for (const std::string& name : names) expected += "[-m1][-l1000][alpha.r][" + name + "]\n";
+  EXPECT_EQ(read_file(dir / "arguments.log"), expected);
+  EXPECT_FALSE(file_exists(dir / "pwned"));
+  EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), names.size());
+
+  // The same lines played by the shell give the same words.
+  EXPECT_EQ(runs_of(read_file(dir / "crobots.log")).size(), names.size());
+}
+
+TEST(PlayChecks, WhatNeitherTheSimulatorNorGnuParallelCouldTakeIsRefusedFirst) {
+  const struct {
+    const char* name;
+    std::string batch;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"a NUL byte",
+       "crobots -m1 -l1 alpha.r 'a" + std::string(1, '\0') + "b.r' <cr >>x.log\n",
+       {},
+       "line 1 names a robot with a NUL byte, which no program can be given"},
+      {"a name with a line end",
+       "crobots -m1 -l1 alpha.r 'a\nb.r' <cr >>x.log\n",
+       {},
+       "(a quote is left open: a robot name with a line end cannot be played)"},
+      {"a name as an option",
+       "crobots -m1 -l1 alpha.r -m5.r <cr >>x.log\n",
+       {},
+       "line 1 names the robot '-m5.r', which the simulator would read as an option"},
+      {"a line too long",
+       "crobots -m1 -l1 alpha.r " + std::string(20000, 'n') + ".r <cr >>x.log\n",
+       {},
+       "line 1 is longer than a command line may be (at most 16384 bytes)"},
+      {"a host list that is none",
+       GOOD,
+       {"-S", "4/alpha,,beta"},
+       "-S takes hosts in GNU parallel's form (4/alpha,8/beta,:), not '4/alpha,,beta': an empty "
+       "entry"},
+      {"an ssh option for a host", GOOD, {"-S", "-oProxyCommand=touch pwned"}, "is not a host"},
+      {"a log that is the batch file",
+       "crobots -m1 -l1 alpha.r beta.r <cr >>start.log\n",
+       {"start.log"},
+       "the log 'start.log' of line 1 is the batch file itself"},
+      {"a log that is a robot",
+       "crobots -m1 -l1 alpha.r beta.log <cr >>beta.log\n",
+       {},
+       "the log 'beta.log' of line 1 is the robot file 'beta.log'"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_robots(dir);
+    write_file(dir / "beta.log", "strength 1\n");
+    const std::string batch_file = c.args.empty() || c.args[0] == "-S" ? "start" : c.args.back();
+    write_file(dir / batch_file, c.batch);
+    const ProcessResult played = play(dir, c.args);
+    EXPECT_EQ(played.exit_code, 2) << c.name;
+    EXPECT_NE(played.err.find(c.message), std::string::npos) << c.name << "\n" << played.err;
+    EXPECT_FALSE(file_exists(dir / "arguments.log")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "compiled.log")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "x.log")) << c.name;
+    EXPECT_FALSE(file_exists(dir / (batch_file + ".journal"))) << c.name;
+    EXPECT_FALSE(file_exists(dir / "cr")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "pwned")) << c.name;
+    EXPECT_EQ(read_file(dir / "beta.log"), "strength 1\n") << c.name;
+  }
+}
+
+TEST(PlayChecks, AFreshPlayOntoRunsOfAnEarlierOneSaysSoAndPlaysOn) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start", GOOD);
+  const std::string earlier = "\nMatch      1:  cycles = 1000:\n  earlier runs\n";
+  write_file(dir / "crobots.log", earlier);
+  const ProcessResult played = play(dir, {});
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(played.err,
+            "zentorio-play: the log 'crobots.log' holds runs already (" +
+                std::to_string(earlier.size()) +
+                " bytes); this play appends its own after them, and the standings will count "
+                "both\n");
+  EXPECT_TRUE(read_file(dir / "crobots.log").starts_with(earlier));
+
+  // Resumed (a journal is there), or onto an empty log: nothing of it.
+  write_file(dir / "start", GOOD + "crobots -m2 -l1000 alpha.r gamma.r <cr >>empty.log\n");
+  write_file(dir / "empty.log", "");
+  std::remove((dir / "start.journal").c_str());
+  write_file(dir / "crobots.log", "");
+  EXPECT_EQ(play(dir, {}).err, "");
+}
+
+TEST(PlayChecks, ByDefaultEveryRobotsLinesArePlayedEvenly) {
+  TempDir dir;
+  write_robots(dir);
+  const std::string batch = create_batch(dir, 2, 1);  // 15 lines in combination order
+  auto widest_gap = [&](const std::vector<std::string>& args) {
+    std::remove((dir / "arguments.log").c_str());
+    std::remove((dir / "start.journal").c_str());
+    EXPECT_EQ(play(dir, args).exit_code, 0);
+    std::map<std::string, int> played;
+    for (const auto& [robot, strength] : ROBOTS) played[robot] = 0;
+    int widest = 0;
+    std::istringstream calls(read_file(dir / "arguments.log"));
+    for (std::string call; std::getline(calls, call);) {
+      for (const auto& [robot, strength] : ROBOTS) {
+        played[robot] += call.find("[" + robot + "]") != std::string::npos;
+      }
+      const auto [low, high] =
+          std::minmax_element(played.begin(), played.end(),
+                              [](const auto& a, const auto& b) { return a.second < b.second; });
+      widest = std::max(widest, high->second - low->second);
+    }
+    return widest;
+  };
+  EXPECT_LE(widest_gap({"-j", "1"}), 2);
+  EXPECT_GT(widest_gap({"-j", "1", "--in-order"}), 2);
+  // In the batch file's order, exactly.
+  std::string expected;
+  std::istringstream lines(batch);
+  for (std::string line; std::getline(lines, line);) {
+    const std::optional<BatchLine> words = parse_batch_line(line);
+    ASSERT_TRUE(words) << line;
+    expected += "[-m" + words->repetitions + "][-l" + words->cycles + "]";
+    for (const std::string& robot : words->robots) expected += "[" + robot + "]";
+    expected += "\n";
+  }
+  EXPECT_EQ(read_file(dir / "arguments.log"), expected);
+  EXPECT_EQ(count_lines(read_file(dir / "arguments.log"), "[-m1]"), 15u);
+}
+
+TEST(PlayChecks, ALogBeingPlayedIsNotPlayedBySecondPlayer) {
+  TempDir dir;
+  write_robots(dir);
+  make_dir(dir / "hold");
+  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  write_file(dir / "first", GOOD);
+  write_file(dir / "second", "crobots -m2 -l1000 gamma.r delta.r <cr >>crobots.log\n");
+  BackgroundPlayer first(
+      dir, {"first"},
+      player_environment(dir, {{"STAND_IN_HOLD", dir / "hold"}, {"STAND_IN_HOLD_FOR", "*"}}));
+  ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") == 1; }));
+  const ProcessResult second = play(dir, {"second"});
+  EXPECT_EQ(second.exit_code, 2);
+  EXPECT_NE(
+      second.err.find("the log 'crobots.log' (line 1) is being played by another zentorio-play"),
+      std::string::npos)
+      << second.err;
+  EXPECT_FALSE(file_exists(dir / "second.journal"));
+  const ProcessResult again = play(dir, {"first"});
+  EXPECT_EQ(again.exit_code, 2);
+  EXPECT_NE(again.err.find("'first' is being played already"), std::string::npos) << again.err;
+}
+
+}  // namespace
