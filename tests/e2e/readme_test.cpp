@@ -4,8 +4,8 @@
 // PATH, so the README cannot drift from the programs. A step with several ways
 // (`<!-- tested: play (one core) -->`) makes one walk per way, each in a fresh
 // directory; every walk must end in the standings that the stand-in's rules give
-// for the lines of the batch file the walk created. The crobots.ini script is run
-// once more among robots whose names it cannot count.
+// for the lines of the batch file the walk created. The crobots.ini script runs once
+// more, for robot names with capitals and with bytes above 127.
 #include <gtest/gtest.h>
 
 #include <algorithm>
