@@ -4,7 +4,8 @@
 // PATH, so the README cannot drift from the programs. A step with several ways
 // (`<!-- tested: play (one core) -->`) makes one walk per way, each in a fresh
 // directory; every walk must end in the standings that the stand-in's rules give
-// for the lines of the batch file the walk created.
+// for the lines of the batch file the walk created. The crobots.ini script runs once
+// more, for robot names with capitals and with bytes above 127.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process.h"
@@ -76,6 +78,21 @@ std::string readme() {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+/// Runs one block with /bin/sh -e in `dir`, the built programs and the stand-in
+/// simulator first on the PATH.
+ProcessResult run_block(const ReadmeBlock& block, const TempDir& dir,
+                        std::vector<std::pair<std::string, std::string>> env = {}) {
+  const std::string path = std::string(ZENTORIO_BUILD_DIR) + ":" + ZENTORIO_STAND_IN_DIR + ":" +
+                           (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+  write_file(dir / "readme-step.sh", block.code);
+  ProcessOptions options;
+  options.args = {"-e", dir / "readme-step.sh"};
+  options.cwd = dir.path();
+  options.env = std::move(env);
+  options.env.push_back({"PATH", path});
+  return run_process("/bin/sh", options);
 }
 
 /// The robots of the walk's directory, and the stand-in's rank of each. No name ends
@@ -141,8 +158,6 @@ TEST(Readme, TheTournamentWalkthroughRunsAsWrittenToTheStandings) {
         << "the README has no tested block for the step " << step;
   }
 
-  const std::string path = std::string(ZENTORIO_BUILD_DIR) + ":" + ZENTORIO_STAND_IN_DIR + ":" +
-                           (std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
   for (const std::vector<ReadmeBlock>& walk : walks(blocks)) {
     TempDir dir;
     std::string strengths;
@@ -158,12 +173,7 @@ TEST(Readme, TheTournamentWalkthroughRunsAsWrittenToTheStandings) {
     std::string cycles_output;
     for (const ReadmeBlock& block : walk) {
       SCOPED_TRACE("step " + block.step + ":\n" + block.code);
-      write_file(dir / "readme-step.sh", block.code);
-      ProcessOptions options;
-      options.args = {"-e", dir / "readme-step.sh"};
-      options.cwd = dir.path();
-      options.env = {{"PATH", path}};
-      const ProcessResult result = run_process("/bin/sh", options);
+      const ProcessResult result = run_block(block, dir);
       ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
       EXPECT_EQ(result.out.find("Runtime error"), std::string::npos) << result.out;
       if (block.step == "measure") {
@@ -194,6 +204,51 @@ TEST(Readme, TheTournamentWalkthroughRunsAsWrittenToTheStandings) {
     EXPECT_NE(cycles_output.find("Partite giocate         -> " + std::to_string(matches) + "\r\n"),
               std::string::npos)
         << cycles_output;
+  }
+}
+
+// crobots.ini lower-cases its names, so a robot whose file name has capitals would
+// get a row of zeros: the README's script names such robots and runs nothing. Other
+// names (bytes above 127 included, which keep their case) it counts.
+TEST(Readme, TheCrobotsIniScriptNamesTheRobotsWithCapitalsInPlaceOfARowOfZeros) {
+  const std::vector<ReadmeBlock> blocks = tested_blocks(readme());
+  const auto script = std::find_if(blocks.begin(), blocks.end(), [](const ReadmeBlock& block) {
+    return block.step == "standings" && block.variant == "crobots.ini";
+  });
+  ASSERT_NE(script, blocks.end()) << "the README has no tested crobots.ini script";
+
+  struct Case {
+    std::string robot;  ///< played against alpha.r, and winning every match
+    bool counted;
+  };
+  const Case cases[] = {{"Sniper3.r", false}, {"rookX.r", false}, {"\u00C9clair.r", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.robot);
+    TempDir dir;
+    write_file(dir / "alpha.r", "");
+    write_file(dir / c.robot, "strength 9\n");
+    ProcessOptions stand_in;
+    stand_in.args = {"-m5", "alpha.r", c.robot};
+    stand_in.cwd = dir.path();
+    stand_in.stdout_path = dir / "crobots.log";
+    ASSERT_EQ(run_process(std::string(ZENTORIO_STAND_IN_DIR) + "/crobots", stand_in).exit_code, 0);
+
+    // In a UTF-8 locale, as at a user's terminal, where É is a capital too.
+    const ProcessResult result = run_block(*script, dir, {{"LC_ALL", "C.UTF-8"}});
+    ASSERT_EQ(result.exit_code, 0) << result.out << result.err;
+    EXPECT_FALSE(file_exists(dir / "crobots.ini"));
+    if (c.counted) {
+      const auto rows = page_rows(read_file(dir / "crobots.html"));
+      ASSERT_EQ(rows.size(), 2u) << result.out;
+      EXPECT_EQ(rows[0].first, c.robot);
+      EXPECT_EQ(rows[0].second, (Tally{5, 5, 0}));
+    } else {
+      EXPECT_EQ(result.out.find("Batch mode on"), std::string::npos) << result.out;
+      EXPECT_FALSE(file_exists(dir / "crobots.html"));
+      EXPECT_NE(result.out.find(c.robot + "\n"), std::string::npos) << result.out;
+      EXPECT_EQ(result.out.find("alpha.r"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("choose 2 in the menu"), std::string::npos) << result.out;
+    }
   }
 }
 
