@@ -1,16 +1,21 @@
-// The runner of `make bench`: runs every registered benchmark and prints one
+// The runner of `make bench`: runs every registered benchmark (or those named
+// after the build directory) and prints one
 // table of figure, baseline and ratio; exits 1 when a figure misses its limit.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -49,7 +54,63 @@ Measurement run_and_wait(const std::vector<std::string>& argv, const std::string
   return result;
 }
 
+// A small file of /proc, read at once; empty when the process is gone.
+std::string proc_file(const std::string& path) {
+  char buffer[4096];
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return "";
+  const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
+}
+
+// The resident memory of every process of the session `session`, in KB.
+long session_resident_kb(pid_t session) {
+  static const long page_kb = ::sysconf(_SC_PAGESIZE) / 1024;
+  long total = 0;
+  DIR* processes = ::opendir("/proc");
+  while (const dirent* entry = processes ? ::readdir(processes) : nullptr) {
+    const int pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    const std::string base = "/proc/" + std::string(entry->d_name);
+    const std::string text = proc_file(base + "/stat");
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos) continue;
+    std::istringstream fields(text.substr(end + 2));
+    std::string state;
+    long parent = 0, group = 0, in_session = 0;
+    fields >> state >> parent >> group >> in_session;
+    if (in_session != session) continue;
+    std::istringstream statm(proc_file(base + "/statm"));
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    total += resident * page_kb;
+  }
+  if (processes) ::closedir(processes);
+  return total;
+}
+
 }  // namespace
+
+Measurement measure_whole_tree(const std::string& command, const std::string& cwd) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) ::_exit(127);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  Measurement result;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    result.peak_kb = std::max(result.peak_kb, session_resident_kb(pid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
 
 BenchRegistration::BenchRegistration(const char* name, BenchFunction function) {
   registry().emplace_back(name, function);
@@ -78,8 +139,11 @@ int main(int argc, char** argv) {
     std::perror("mkdtemp");
     return 2;
   }
+  // Further arguments name the benchmarks to run (default: every one).
+  const std::vector<std::string> wanted(argv + std::min(argc, 2), argv + argc);
   std::vector<Figure> figures;
   for (const auto& [name, function] : registry()) {
+    if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), name) == wanted.end()) continue;
     std::fprintf(stderr, "running %s ...\n", name);
     context.scratch_dir = scratch + "/" + name;
     ::mkdir(context.scratch_dir.c_str(), 0755);
@@ -94,7 +158,12 @@ int main(int argc, char** argv) {
   std::printf("%-46s %9s %9s %7s %7s %9s  %s\n", "figure", "ours s", "base s", "ratio", "limit",
               "peak MB", "baseline");
   for (const Figure& figure : figures) {
-    const double ratio = figure.base.seconds > 0 ? figure.ours.seconds / figure.base.seconds : 0;
+    const double ratio =
+        figure.memory_ratio
+            ? (figure.base.peak_kb > 0 ? static_cast<double>(figure.ours.peak_kb) /
+                                             static_cast<double>(figure.base.peak_kb)
+                                       : 0)
+            : (figure.base.seconds > 0 ? figure.ours.seconds / figure.base.seconds : 0);
     const bool timed = figure.max_ratio > 0;
     const bool met = (!timed || ratio <= figure.max_ratio) && figure.ours.exit_code == 0 &&
                      (figure.max_seconds == 0 || figure.ours.seconds <= figure.max_seconds) &&

@@ -22,6 +22,8 @@ struct Figure {
   double max_ratio = 0;    ///< the ratio ours/base it must stay within (0: none)
   double max_seconds = 0;  ///< the time ours must stay within (0: none)
   long max_peak_kb = 0;    ///< the peak memory it must stay under (0: none)
+  /// The ratio is of the peak memories rather than of the times.
+  bool memory_ratio = false;
 };
 
 /// Where a benchmark runs.
@@ -44,6 +46,11 @@ Measurement measure_program(const std::vector<std::string>& argv, const std::str
 
 /// Runs a command line with /bin/sh -c in `cwd`.
 Measurement measure_shell(const std::string& command, const std::string& cwd);
+
+/// Runs a command line with /bin/sh -c in `cwd`, in a session of its own, and
+/// samples the memory of every process of that session as it runs: the peak
+/// is the largest sum of their resident sets seen.
+Measurement measure_whole_tree(const std::string& command, const std::string& cwd);
 
 /// Measures `ours` and `base` alternately `runs` times and keeps the fastest of each,
 /// the peak memory being the largest seen.

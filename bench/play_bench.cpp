@@ -1,11 +1,26 @@
-// zentorio-play against `sh start`, the one-core way, on a batch file of 200
-// lines: with a stand-in simulator that burns 50 ms of CPU a run, the player on
-// J cores (at most 8) must take at most 1.3 x the shell's time / J; with one
-// that does nothing, its own cost a line must stay within 20 ms.
+// zentorio-play's figures. The do-nothing simulator is a small program that
+// prints one recorded run of about 5 KB (the first run of quads.log, its ten
+// matches twice) with the line's robots in it, so every run passes the
+// player's checks; the busy one burns 50 ms of CPU first.
+//   - the local ceiling: 20,000 lines at -j 8 against `xargs -P 8` running the
+//     same commands into separate files (at most 1.5x, and 1,000 lines a
+//     second on a machine of 8 cores or more);
+//   - memory: the peak of the whole play, player and every process it starts,
+//     over 200,000 lines against 20,000 (at most 1.2x, under 64 MB), with runs
+//     of 5 ms CPU so that the simulators are there at every sample;
+//   - real work: 200 lines of 50 ms at -j 8 against 200 x 50 ms / 8 (1.1x);
+//   - the player's own cost a line at -j 1, beyond what `sh start` takes (1 ms);
+//   - other machines: 4 hosts of 8 runs through the stand-in ssh, against one
+//     GNU parallel process running the same jobs (a figure, no limit).
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,54 +28,195 @@
 
 namespace {
 
-constexpr int LINES = 200;
+constexpr std::size_t CEILING_LINES = 20000;
+constexpr std::size_t MEMORY_LINES = 200000;
+constexpr std::size_t BUSY_LINES = 200;
+constexpr std::size_t OWN_COST_LINES = 2000;
+constexpr std::size_t REMOTE_LINES = 2000;
 
-std::vector<Figure> play_figures(const BenchContext& context) {
-  const std::string& dir = context.scratch_dir;
+std::string read_text(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// quads.log's first run, its matches twice, each robot's printed name as {1} to {4}.
+std::string recorded_run() {
+  const std::string log = read_text(std::string(ZENTORIO_FIXTURES_DIR) + "/logs/quads.log");
+  const std::size_t first = log.find("\nMatch      1:");
+  const std::string run = log.substr(first, log.find("\nMatch      1:", first + 1) - first);
+  std::vector<std::string> matches;
+  for (std::size_t at = 0; at != std::string::npos;) {
+    const std::size_t next = run.find("\nMatch ", at + 1);
+    matches.push_back(run.substr(at, next == std::string::npos ? next : next - at));
+    at = next;
+  }
+  std::string twice;
+  for (std::size_t k = 0; k < 2 * matches.size(); ++k) {
+    char header[32];
+    std::snprintf(header, sizeof header, "\nMatch %6zu:", k + 1);
+    const std::string& match = matches[k % matches.size()];
+    twice += header + match.substr(match.find(':'));
+  }
+  return std::regex_replace(twice, std::regex(R"(\((\d)\) {0,13}[a-z]+\.r: )"), "($1){$1}: ");
+}
+
+// The first `lines` lines of the creator's batch file of `robots` robots, 4 a match.
+std::vector<std::string> tournament(int robots, std::size_t lines) {
+  std::vector<std::string> batch;
+  char line[160];
+  for (int a = 1; a <= robots && batch.size() < lines; ++a)
+    for (int b = a + 1; b <= robots && batch.size() < lines; ++b)
+      for (int c = b + 1; c <= robots && batch.size() < lines; ++c)
+        for (int d = c + 1; d <= robots && batch.size() < lines; ++d) {
+          std::snprintf(line, sizeof line, "crobots -m10 -l200000 r%02d.r r%02d.r r%02d.r r%02d.r",
+                        a, b, c, d);
+          batch.emplace_back(line);
+        }
+  return batch;
+}
+
+// A directory for one figure: robot files, cr, the recorded run, the stand-in
+// simulator as bin/crobots, and the batch file `start` of `lines`.
+std::string prepare(const BenchContext& context, const std::string& name,
+                    const std::vector<std::string>& lines) {
+  const std::string dir = context.scratch_dir + "/" + name;
+  ::mkdir(dir.c_str(), 0755);
+  ::mkdir((dir + "/bin").c_str(), 0755);
+  ::symlink((context.build_dir + "/bench/simulator_stand_in").c_str(),
+            (dir + "/bin/crobots").c_str());
+  for (int r = 1; r <= 60; ++r) {
+    char robot[32];
+    std::snprintf(robot, sizeof robot, "/r%02d.r", r);
+    write_text_file(dir + robot, "");
+  }
+  write_text_file(dir + "/cr", "");
+  write_text_file(dir + "/run.txt", recorded_run());
   std::string batch;
-  for (int i = 0; i < LINES; ++i) {
-    batch += "crobots -m1 -l1000 a.r b.r <cr >>crobots.log\n";
+  std::string commands;
+  std::string jobs;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    batch += lines[i] + " <cr >>crobots.log\n";
+    commands += lines[i] + " <cr >runs/" + std::to_string(i) + "\n";
+    jobs += lines[i] + " <cr\n";
   }
   write_text_file(dir + "/start", batch);
-  write_text_file(dir + "/a.r", "");
-  write_text_file(dir + "/b.r", "");
-  write_text_file(dir + "/cr", "");
-  ::mkdir((dir + "/bin").c_str(), 0755);
-  ::symlink((context.build_dir + "/bench/burn_cpu").c_str(), (dir + "/bin/crobots").c_str());
+  write_text_file(dir + "/commands", commands);
+  write_text_file(dir + "/jobs", jobs);
+  return dir;
+}
 
-  const long cores = std::max(1L, std::min(8L, ::sysconf(_SC_NPROCESSORS_ONLN)));
-  const std::string jobs = std::to_string(cores);
-  const std::string setting = "PATH=\"$PWD/bin:$PATH\" PARALLEL_HOME=\"$PWD/.parallel\" ";
-  auto player = [&](const char* burn) {
-    return measure_shell("rm -f start.journal crobots.log; BURN_MS=" + std::string(burn) + " " +
-                             setting + context.build_dir + "/zentorio-play -j " + jobs +
-                             " start >/dev/null",
-                         dir);
-  };
-  auto shell = [&](const char* burn) {
-    return measure_shell(
-        "rm -f crobots.log; BURN_MS=" + std::string(burn) + " " + setting + "sh start", dir);
-  };
+std::string simulator_setting(const char* burn_ms) {
+  return std::string("PATH=\"$PWD/bin:$PATH\" RECORDED_RUN=\"$PWD/run.txt\" BURN_MS=") + burn_ms +
+         " PARALLEL_HOME=\"$PWD/.parallel\" ";
+}
 
-  std::vector<Figure> figures;
-  Figure busy;
-  busy.name = "play: 200 runs of 50 ms CPU, -j " + jobs;
-  busy.baseline = "sh start (one core)";
-  busy.max_ratio = 1.3 / static_cast<double>(cores);
+std::string player(const BenchContext& context, const std::string& options,
+                   const char* burn_ms = "0", const std::string& settings = "") {
+  return "rm -f start.journal crobots.log; " + settings + simulator_setting(burn_ms) +
+         context.build_dir + "/zentorio-play " + options + " start >/dev/null 2>&1";
+}
+
+int cores_up_to_8() {
+  return static_cast<int>(std::max(1L, std::min(8L, ::sysconf(_SC_NPROCESSORS_ONLN))));
+}
+
+Figure ceiling(const BenchContext& context) {
+  const std::string dir = prepare(context, "ceiling", tournament(29, CEILING_LINES));
+  Figure figure;
+  figure.name = "play: 20,000 lines, do-nothing simulator, -j 8";
+  figure.baseline = "xargs -P 8, into separate files";
+  figure.max_ratio = 1.5;
+  // 1,000 lines a second, where there are the cores for it.
+  if (::sysconf(_SC_NPROCESSORS_ONLN) >= 8) figure.max_seconds = CEILING_LINES / 1000.0;
   measure_side_by_side(
-      busy, 3, [&] { return player("50"); }, [&] { return shell("50"); });
-  figures.push_back(busy);
+      figure, 3, [&] { return measure_shell(player(context, "-j 8"), dir); },
+      [&] {
+        return measure_shell("rm -rf runs; mkdir runs; " + simulator_setting("0") +
+                                 "xargs -P 8 -d '\\n' -n 1 sh -c < commands",
+                             dir);
+      });
+  return figure;
+}
 
-  Figure idle;
-  idle.name = "play: a line's own cost, do-nothing simulator";
-  idle.baseline = "sh start, a line";
-  idle.max_seconds = 0.020;
+Figure memory(const BenchContext& context) {
+  const std::string large = prepare(context, "large", tournament(49, MEMORY_LINES));
+  const std::string small = prepare(context, "small", tournament(29, CEILING_LINES));
+  Figure figure;
+  figure.name = "play: peak memory, whole play, 200,000 lines";
+  figure.baseline = "the same, 20,000 lines";
+  figure.memory_ratio = true;
+  figure.max_ratio = 1.2;
+  figure.max_peak_kb = 64 * 1024;
+  // Runs of 5 ms, so that the simulators' share is there at every sample, as
+  // it is in a real play, rather than caught by chance.
+  figure.ours = measure_whole_tree(player(context, "-j 8", "5"), large);
+  figure.base = measure_whole_tree(player(context, "-j 8", "5"), small);
+  return figure;
+}
+
+Figure busy(const BenchContext& context) {
+  const std::string dir = prepare(context, "busy", tournament(12, BUSY_LINES));
+  const int cores = cores_up_to_8();
+  Figure figure;
+  figure.name = "play: 200 lines of 50 ms CPU, -j " + std::to_string(cores);
+  figure.baseline = "200 x 50 ms / " + std::to_string(cores);
+  figure.max_ratio = 1.1;
   measure_side_by_side(
-      idle, 3, [&] { return player("0"); }, [&] { return shell("0"); });
-  idle.ours.seconds /= LINES;
-  idle.base.seconds /= LINES;
-  figures.push_back(idle);
-  return figures;
+      figure, 3,
+      [&] { return measure_shell(player(context, "-j " + std::to_string(cores), "50"), dir); },
+      [&] {
+        Measurement ideal;
+        ideal.seconds = static_cast<double>(BUSY_LINES) * 0.050 / cores;
+        return ideal;
+      });
+  return figure;
+}
+
+Figure own_cost(const BenchContext& context) {
+  const std::string dir = prepare(context, "own", tournament(20, OWN_COST_LINES));
+  Figure figure;
+  figure.name = "play: its own cost a line, -j 1";
+  figure.baseline = "sh start, a line";
+  figure.max_seconds = 0.001;
+  measure_side_by_side(
+      figure, 3, [&] { return measure_shell(player(context, "-j 1"), dir); },
+      [&] {
+        return measure_shell("rm -f crobots.log; " + simulator_setting("0") + "sh start", dir);
+      });
+  // What the player takes beyond starting the simulator as the shell does.
+  figure.ours.seconds = (figure.ours.seconds - figure.base.seconds) / OWN_COST_LINES;
+  figure.base.seconds /= OWN_COST_LINES;
+  return figure;
+}
+
+Figure remote(const BenchContext& context) {
+  const std::string dir = prepare(context, "remote", tournament(20, REMOTE_LINES));
+  ::mkdir((dir + "/hosts").c_str(), 0755);
+  const std::string hosts = "8/h1,8/h2,8/h3,8/h4";
+  const std::string ssh = std::string("STAND_IN_HOSTS=\"$PWD/hosts\" PARALLEL_SSH=") +
+                          ZENTORIO_STAND_IN_DIR + "/ssh PARALLEL_SHELL=/bin/sh ";
+  std::string files = "--basefile cr";
+  for (int r = 1; r <= 20; ++r) {
+    char robot[32];
+    std::snprintf(robot, sizeof robot, " --basefile r%02d.r", r);
+    files += robot;
+  }
+  Figure figure;
+  figure.name = "play: 2,000 lines on 4 hosts of 8 (stand-in ssh)";
+  figure.baseline = "one GNU parallel, the same jobs";
+  measure_side_by_side(
+      figure, 2, [&] { return measure_shell(player(context, "-S " + hosts, "0", ssh), dir); },
+      [&] {
+        return measure_shell("rm -rf results; " + ssh + simulator_setting("0") + "parallel -S " +
+                                 hosts + " --workdir .bench " + files +
+                                 " --cleanup --results results/{#}/ < jobs >/dev/null 2>&1",
+                             dir);
+      });
+  return figure;
+}
+
+std::vector<Figure> play_figures(const BenchContext& context) {
+  return {ceiling(context), memory(context), busy(context), own_cost(context), remote(context)};
 }
 
 BenchRegistration registration("play", play_figures);

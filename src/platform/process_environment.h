@@ -22,3 +22,7 @@ int processor_count();
 /// "/", else the first executable file of that name in the PATH's
 /// directories; empty when there is none.
 std::string find_program(std::string_view name);
+
+/// Gives the memory freed by the program back to the system where its
+/// allocator keeps it (after a large step, such as ordering a tournament).
+void release_free_memory();

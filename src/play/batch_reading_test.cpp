@@ -20,9 +20,11 @@ TEST(BatchReading, TheLinesAreHeldByNumberAndReadBackWhole) {
   EXPECT_EQ(reading.problem_count, 0u);
   const Batch& batch = reading.batch;
   ASSERT_EQ(batch.size(), 3u);
-  EXPECT_EQ(batch.robot_names(), (std::vector<std::string>{"alpha.r", "my bot.r", "beta.r", "gamma.r"}));
+  EXPECT_EQ(batch.robot_names(),
+            (std::vector<std::string>{"alpha.r", "my bot.r", "beta.r", "gamma.r"}));
   EXPECT_EQ(batch.logs(), (std::vector<std::string>{"one.log", "two logs.log"}));
-  EXPECT_EQ(batch.line(2), (BatchLine{"3", "1000", {"alpha.r", "beta.r", "gamma.r"}, "two logs.log"}));
+  EXPECT_EQ(batch.line(2),
+            (BatchLine{"3", "1000", {"alpha.r", "beta.r", "gamma.r"}, "two logs.log"}));
   EXPECT_EQ(batch.log(3), "one.log");
   EXPECT_EQ(batch.robots(3).count, 2u);
   EXPECT_EQ(reading.checksum.substr(reading.checksum.find(' ')), " 165");
@@ -32,7 +34,8 @@ TEST(BatchReading, ManyRobotsAndLinesStayReadable) {
   // More than 255 robots: the packed numbers widen on the way.
   std::string text;
   for (int i = 0; i < 300; ++i) {
-    text += "crobots -m1 -l1 r" + std::to_string(i) + ".r r" + std::to_string(i + 1) + ".r <cr >>x.log\n";
+    text += "crobots -m1 -l1 r" + std::to_string(i) + ".r r" + std::to_string(i + 1) +
+            ".r <cr >>x.log\n";
   }
   const BatchReading reading = read_text(text);
   ASSERT_EQ(reading.batch.size(), 300u);

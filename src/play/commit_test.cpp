@@ -100,7 +100,8 @@ TEST(Commit, KilledOrCutOffAtAnyStepTheNextPlayLeavesEveryRunOnceAndWhole) {
     const char* ending;
     bool power_cut;
     double torn;  // of the bytes written since the last sync, the part a power cut keeps
-  } endings[] = {{"a kill", false, 0}, {"a power cut", true, 0}, {"a power cut mid-write", true, 0.5}};
+  } endings[] = {
+      {"a kill", false, 0}, {"a power cut", true, 0}, {"a power cut mid-write", true, 0.5}};
   for (const auto& ending : endings) {
     for (int stop_at = 0; stop_at < steps; ++stop_at) {
       MemoryFileSystem disk = fresh_disk();

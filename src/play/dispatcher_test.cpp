@@ -67,7 +67,9 @@ class FakeWaiter : public EventWaiter {
     ++waits_;
     return {};
   }
-  int stop_signal() const override { return signal_after_ >= 0 && waits_ >= signal_after_ ? 15 : 0; }
+  int stop_signal() const override {
+    return signal_after_ >= 0 && waits_ >= signal_after_ ? 15 : 0;
+  }
   std::int64_t now() override { return waits_; }
 
  private:

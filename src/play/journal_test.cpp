@@ -31,7 +31,8 @@ TEST(Cksum, GivesWhatCksumPrints) {
 TEST(Journal, AJournalOfTheEarlierPlayerIsRead) {
   MemoryFileSystem disk;
   disk.files["start.journal"] =
-      "zentorio-play journal 1 321460001 52 ;\ndone 3 ;\nintent 4 1200 ;\ndone 1 ;\nintent 5 1900 ;\n";
+      "zentorio-play journal 1 321460001 52 ;\ndone 3 ;\nintent 4 1200 ;\ndone 1 ;\nintent 5 1900 "
+      ";\n";
   const JournalState state = read(disk);
   EXPECT_EQ(state.kind, JournalState::Kind::ours);
   EXPECT_EQ(state.done.count(), 2u);

@@ -59,7 +59,8 @@ TEST(HostList, HostsInGnuParallelsFormAreRead) {
   std::string problem;
   EXPECT_EQ(read_host_list("4/alpha,8/bob@beta.lan,:", problem),
             (HostList{{{"alpha", 4}, {"bob@beta.lan", 8}}, true, std::nullopt}));
-  EXPECT_EQ(read_host_list("gamma", problem), (HostList{{{"gamma", std::nullopt}}, false, std::nullopt}));
+  EXPECT_EQ(read_host_list("gamma", problem),
+            (HostList{{{"gamma", std::nullopt}}, false, std::nullopt}));
   EXPECT_EQ(read_host_list("2/:", problem), (HostList{{}, true, 2}));
 
   const struct {

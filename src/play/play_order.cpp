@@ -195,12 +195,16 @@ PlayOrder PlayOrder::batch_order(const Batch& batch, const LineSet& done) {
   for (std::size_t line = 1; line <= batch.size(); ++line) {
     if (!done.contains(line)) order.order_.push_back(static_cast<std::uint32_t>(line));
   }
+  order.order_.shrink_to_fit();
   return order;
 }
 
 PlayOrder PlayOrder::even(const Batch& batch, const LineSet& done, std::uint64_t seed) {
   PlayOrder order;
-  order.order_ = EvenOrdering(batch, done, seed).order();
+  for (const std::uint32_t line : EvenOrdering(batch, done, seed).order()) {
+    order.order_.push_back(line);
+  }
+  order.order_.shrink_to_fit();
   return order;
 }
 

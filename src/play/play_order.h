@@ -15,6 +15,7 @@
 
 #include "play/batch.h"
 #include "play/line_set.h"
+#include "play/packed_numbers.h"
 
 /// The lines still to play, in the order they go out.
 class PlayOrder {
@@ -36,7 +37,7 @@ class PlayOrder {
   std::size_t left() const { return order_.size() - position_ + given_back_.size(); }
 
  private:
-  std::vector<std::uint32_t> order_;
+  PackedNumbers order_;
   std::size_t position_ = 0;
   std::deque<std::size_t> given_back_;
 };

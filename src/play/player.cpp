@@ -518,6 +518,8 @@ int Play::play_lines() {
   PlayOrder order = options_.in_order
                         ? PlayOrder::batch_order(batch, journal_.done)
                         : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum));
+  // What reading and ordering a large batch file took is not kept for the play.
+  release_free_memory();
   std::vector<Runner*> runners;
   for (auto& place : places_) runners.push_back(place.get());
   started_ = system_.clock.steady_nanoseconds();

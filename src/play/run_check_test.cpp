@@ -50,7 +50,8 @@ TEST(RunCheck, ARunThatWouldMakeTheStandingsWrongFails) {
   const std::string run = first_run(fixture_log("quads.log"));
   // The simulator played on without rabbit.r: three robots in every match.
   std::string without = run;
-  for (std::size_t at; (at = without.find("   (4)      rabbit.r: wins=0 ties=0  \t")) != std::string::npos;) {
+  for (std::size_t at;
+       (at = without.find("   (4)      rabbit.r: wins=0 ties=0  \t")) != std::string::npos;) {
     without.erase(at, 39);
   }
   ASSERT_NE(without, run);
@@ -62,7 +63,12 @@ TEST(RunCheck, ARunThatWouldMakeTheStandingsWrongFails) {
     std::string failure;
   } cases[] = {
       {"timed out", [](RunOutcome& r) { r.timed_out = true; }, "it took longer than 60 s"},
-      {"a signal", [](RunOutcome& r) { r.exit_code.reset(); r.signal = 9; }, "ended by signal 9"},
+      {"a signal",
+       [](RunOutcome& r) {
+         r.exit_code.reset();
+         r.signal = 9;
+       },
+       "ended by signal 9"},
       {"no result", [](RunOutcome& r) { r.exit_code.reset(); }, "no result came back"},
       {"exit 1", [](RunOutcome& r) { r.exit_code = 1; }, "exit status 1"},
       {"not compiled", [](RunOutcome& r) { r.errors += " rabbit.r could not compile\n"; },

@@ -19,8 +19,8 @@ TEST(PlayPty, ProgressIsDrawnInPlaceAndCtrlCEndsThePlay) {
   make_dir(dir / "hold");
   ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
   std::string command = "exec env";
-  for (const auto& [name, value] :
-       player_environment(dir, {{"STAND_IN_HOLD", dir / "hold"}, {"STAND_IN_HOLD_FOR", "epsilon.r"}})) {
+  for (const auto& [name, value] : player_environment(
+           dir, {{"STAND_IN_HOLD", dir / "hold"}, {"STAND_IN_HOLD_FOR", "epsilon.r"}})) {
     command += " '" + name + "=" + value + "'";
   }
   command += " " + binary_path("zentorio-play") + " -j 6";
