@@ -8,6 +8,7 @@
 
 #include <cerrno>
 
+#include "platform/standard_streams.h"
 #include "platform/unfinished_files.h"
 
 namespace {
@@ -156,20 +157,6 @@ void catch_signals() {
   catch_signal(SIGCONT, on_continue, none);
 }
 
-bool write_fully(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) {
-      continue;
-    }
-    if (put <= 0) {
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
 }  // namespace
 
 TerminalSession::TerminalSession(InterruptEnding interrupt) {
@@ -237,7 +224,7 @@ bool StandardInput::byte_follows_at_once() {
 
 StandardOutput::StandardOutput() : terminal_(::isatty(STDOUT_FILENO) != 0) {}
 
-bool StandardOutput::write(std::string_view bytes) { return write_fully(STDOUT_FILENO, bytes); }
+bool StandardOutput::write(std::string_view bytes) { return write_standard_output(bytes); }
 
 std::size_t StandardOutput::columns() const {
   struct winsize size {};
@@ -247,4 +234,4 @@ std::size_t StandardOutput::columns() const {
   return ScreenOutput::columns();
 }
 
-void StandardOutput::write_error(std::string_view bytes) { write_fully(STDERR_FILENO, bytes); }
+void StandardOutput::write_error(std::string_view bytes) { write_standard_error(bytes); }

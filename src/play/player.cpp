@@ -11,6 +11,7 @@
 #include "platform/program_exit.h"
 #include "platform/scratch_directories.h"
 #include "platform/standard_streams.h"
+#include "platform/whole_file.h"
 #include "play/batch_reading.h"
 #include "play/checksum.h"
 #include "play/commit.h"
@@ -115,17 +116,6 @@ bool holds_runs(FileSystem& disk, const std::string& log) {
   return false;
 }
 
-std::string file_contents(FileSystem& disk, const std::string& path) {
-  std::string bytes;
-  std::unique_ptr<ByteSource> source = disk.open_for_reading(path);
-  if (!source) return bytes;
-  char buffer[65536];
-  for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
-    bytes.append(buffer, got);
-  }
-  return bytes;
-}
-
 // A directory name's piece made of letters, digits, '.' and '-' only.
 std::string plain_piece(std::string text) {
   for (char& c : text) {
@@ -196,7 +186,7 @@ void Play::check_tools() {
       words_.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
     }
     // Read, not run: GNU parallel takes a tenth of a second to start.
-    const std::string program = file_contents(system_.disk, parallel_);
+    const std::string program = read_whole_file(system_.disk, parallel_);
     if (program.find("GNU parallel") == std::string::npos &&
         program.find("GNU Parallel") == std::string::npos) {
       words_.refuse(

@@ -4,6 +4,7 @@
 
 #include "creator/batch_line.h"
 #include "platform/scratch_directories.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -22,20 +23,6 @@ constexpr const char* JOB = "eval {2}; printf \"\\n%s\\n\" \"$?\" >&2";
 
 void keep_last(std::string& messages) {
   if (messages.size() > KEPT_MESSAGES) messages.erase(0, messages.size() - KEPT_MESSAGES);
-}
-
-std::string read_whole(FileSystem& disk, const std::string& path) {
-  std::string bytes;
-  std::unique_ptr<ByteSource> source = disk.open_for_reading(path);
-  if (!source) return bytes;
-  char buffer[65536];
-  try {
-    for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
-      bytes.append(buffer, got);
-    }
-  } catch (...) {
-  }
-  return bytes;
 }
 
 // The exit status the job wrote at the end of its error output, taken off it.
@@ -262,8 +249,8 @@ void RemoteRunner::take_results(Engine& engine, std::int64_t now, std::vector<Jo
     result.job = std::move(flight->second.job);
     const std::int64_t started = flight->second.started;
     in_flight_.erase(flight);
-    result.run.output = read_whole(disk_, output_file);
-    result.run.errors = read_whole(disk_, place + "/stderr");
+    result.run.output = read_whole_file(disk_, output_file);
+    result.run.errors = read_whole_file(disk_, place + "/stderr");
     remove_directory_tree(place);
     result.run.exit_code = take_status(result.run.errors);
     const std::string said = trimmed(result.run.errors);

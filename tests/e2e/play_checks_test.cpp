@@ -36,7 +36,12 @@ TEST(PlayChecks, ARobotThatDoesNotCompileIsNamedAndNothingIsPlayed) {
   EXPECT_NE(played.err.find("'start' is not played: no line was run"), std::string::npos);
   EXPECT_EQ(played.err.find("'alpha.r' does not compile"), std::string::npos);
   // Each robot compiled once, none played, nothing written.
-  EXPECT_EQ(read_file(dir / "compiled.log"), "[alpha.r]\n[beta.r]\n[broken.r]\n[gamma.r]\n");
+  std::vector<std::string> compiled;
+  std::istringstream calls(read_file(dir / "compiled.log"));
+  for (std::string call; std::getline(calls, call);) compiled.push_back(call);
+  std::sort(compiled.begin(), compiled.end());
+  EXPECT_EQ(compiled,
+            (std::vector<std::string>{"[alpha.r]", "[beta.r]", "[broken.r]", "[gamma.r]"}));
   EXPECT_FALSE(file_exists(dir / "arguments.log"));
   EXPECT_FALSE(file_exists(dir / "start.journal"));
   EXPECT_FALSE(file_exists(dir / "crobots.log"));

@@ -19,6 +19,21 @@
 
 extern char** environ;
 
+namespace {
+
+// A small file of /proc read at once; empty when its process is gone (a read
+// through a stream would throw when the process ends between open and read).
+std::string proc_text(const std::string& path) {
+  char buffer[4096];
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return "";
+  const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  ::close(fd);
+  return got > 0 ? std::string(buffer, static_cast<std::size_t>(got)) : "";
+}
+
+}  // namespace
+
 const std::string STAND_IN = ZENTORIO_STAND_IN_DIR;
 
 std::string search_path() {
@@ -188,8 +203,7 @@ void BackgroundPlayer::kill_all() {
     while (const dirent* entry = processes ? ::readdir(processes) : nullptr) {
       const int pid = std::atoi(entry->d_name);
       if (pid <= 0) continue;
-      std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-      std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      const std::string text = proc_text("/proc/" + std::string(entry->d_name) + "/stat");
       const std::size_t end = text.rfind(')');
       if (end == std::string::npos) continue;
       std::istringstream fields(text.substr(end + 2));
@@ -219,8 +233,7 @@ std::vector<pid_t> processes_in(const std::string& dir) {
     char target[4096];
     const ssize_t size =
         ::readlink(("/proc/" + std::string(entry->d_name) + "/cwd").c_str(), target, sizeof target);
-    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = proc_text("/proc/" + std::string(entry->d_name) + "/stat");
     const std::size_t end = text.rfind(')');
     const bool zombie = end != std::string::npos && text.compare(end + 2, 1, "Z") == 0;
     if (size > 0 && std::string(target, static_cast<std::size_t>(size)) == dir && !zombie) {
