@@ -31,13 +31,19 @@ void LocalRunner::start(const Job& job, std::int64_t now) {
   std::string why;
   const std::optional<Child> child = start_child(spec, why);
   if (!child) {
-    // The simulator cannot be started here at all: this machine is out of
-    // the play, and the job goes to another place.
-    gone_ = true;
     JobResult result;
     result.job = job;
     result.place_failure = "cannot start " + job.argv[0] + ": " + why;
-    failure_ = result.place_failure;
+    if (running_.empty()) {
+      // The simulator cannot be started here at all: this machine is out of
+      // the play, and the job goes to another place.
+      gone_ = true;
+      failure_ = result.place_failure;
+    } else {
+      // The system has no room for one more process now: as many at once
+      // as run now, and the job is handed out again.
+      slots_ = running_.size();
+    }
     failed_to_start_.push_back(std::move(result));
     return;
   }

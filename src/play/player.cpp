@@ -401,6 +401,7 @@ void Play::compile_robots() {
   work.complain = [&](std::string_view text) { words_.err(text); };
   const DispatchEnd end = dispatch(runners, system_.waiter, work);
   if (end == DispatchEnd::signalled) {
+    words_.err("interrupted; the same command plays the lines left");
     throw PlayStop{128 + system_.waiter.stop_signal()};
   }
   if (end != DispatchEnd::done) {
