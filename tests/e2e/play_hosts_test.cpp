@@ -39,17 +39,21 @@ std::size_t played_on(const TempDir& dir, const std::string& host) {
   return calls;
 }
 
-TEST(PlayHosts, AHostDownFromTheStartLeavesItsLinesToTheOthers) {
+TEST(PlayHosts, AHostDownOrWithoutTheSimulatorFromTheStartLeavesItsLinesToTheOthers) {
   TempDir dir;
   write_robots(dir);
   const std::string batch = create_batch(dir, 3, 2);  // 20 lines
   make_dir(dir / "hosts");
   write_file(dir / "hosts/beta.down", "");
-  const ProcessResult played = play(dir, {"-S", "2/alpha,2/beta"}, hosts_environment(dir));
+  write_file(dir / "hosts/gamma.bare", "");
+  const ProcessResult played = play(dir, {"-S", "2/alpha,2/beta,2/gamma"}, hosts_environment(dir));
   EXPECT_EQ(played.exit_code, 0) << played.err;
   EXPECT_NE(played.err.find("host beta is out of the play (it cannot be reached: ssh: connect to "
                             "host beta port 22: Connection refused); its lines go to the other "
                             "machines"),
+            std::string::npos)
+      << played.err;
+  EXPECT_NE(played.err.find("host gamma is out of the play (it has no crobots on its PATH)"),
             std::string::npos)
       << played.err;
   EXPECT_EQ(played_on(dir, "alpha"), 20u);
