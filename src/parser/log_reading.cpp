@@ -1,14 +1,20 @@
 #include "parser/log_reading.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "parser/score_layout.h"
 #include "platform/ascii.h"
 #include "platform/byte_scan.h"
 #include "shell/format.h"
 #include "shell/program_stop.h"
 
 namespace {
+
+// The texts of the two kinds of line that the log reading looks at.
+constexpr LineMarks LOG_MARKS{"Match", "wins="};
 
 // The first '=' at or after `from`. The figures stand a few bytes after the
 // name, so a byte scanner finds it: a library search costs more on so few
@@ -74,11 +80,40 @@ bool starts_a_run(std::string_view line) {
   return significant != std::string_view::npos && digits.substr(significant) == "1";
 }
 
-void scan_score_line(NameIndex& index, std::string_view line, ParserState& state) {
+namespace {
+
+// Credits a line in the simulator's layout by its printed names; false when
+// the line is not in the layout or its names are not remembered.
+bool scan_layout_line(PrintedNames& printed, std::string_view line, ParserState& state) {
+  LayoutEntries entries;
+  const std::size_t count = read_score_layout(line, entries);
+  if (count == 0) {
+    return false;
+  }
+  std::array<LayoutHit, CREDITS_PER_LINE> hits;
+  const std::optional<std::size_t> credited = printed.credited(entries, count, hits);
+  if (!credited) {
+    return false;
+  }
+  for (std::size_t i = 0; i < *credited; ++i) {
+    const LayoutEntry& entry = entries[hits[i].entry];
+    ++state.roster[hits[i].position].games;
+    state.run_wins[hits[i].position] = entry.wins;
+    state.run_ties[hits[i].position] = entry.ties;
+  }
+  return true;
+}
+
+}  // namespace
+
+void scan_score_line(RosterNames& names, std::string_view line, ParserState& state) {
+  if (names.printed.decides() && scan_layout_line(names.printed, line, state)) {
+    return;
+  }
   if (line.find("wins=") == std::string_view::npos) {
     return;
   }
-  for (const NameIndex::Hit& hit : index.qualified(line, 2)) {
+  for (const NameIndex::Hit& hit : names.index.qualified(line, CREDITS_PER_LINE)) {
     ++state.roster[hit.position].games;
     const std::size_t wins_equals = next_equals(line, hit.offset);
     if (wins_equals == std::string_view::npos) {
@@ -107,19 +142,16 @@ void parse_log(Console& console, ParserState& state, const ProgramVariables& pro
   state.log_file->show_progress(console.progress());
   state.run_wins.assign(state.roster.size(), 0);
   state.run_ties.assign(state.roster.size(), 0);
-  NameIndex index(state.roster);
+  RosterNames names(state.roster);
   std::string_view line;
-  while (state.log_file->next_line(line, MAX_LOG_LINE)) {
-    // Most log lines are neither match headers nor score lines: one pass of a
-    // byte scanner for the 'M' of "Match" and the 'w' of "wins=" spares two
-    // library searches on each of them (a word a step instead makes the whole
-    // parser 14% slower).
-    const BytesHeld marks = holds_bytes(line, 'M', 'w');
-    if (marks.first && starts_a_run(line)) {
+  // Only match headers and score lines matter: the reader passes over the
+  // other lines without finding where each one ends.
+  while (const MarksHeld held = state.log_file->next_line_holding(line, MAX_LOG_LINE, LOG_MARKS)) {
+    if (held.first && starts_a_run(line)) {
       close_run(state);
     }
-    if (marks.second) {
-      scan_score_line(index, line, state);
+    if (held.second) {
+      scan_score_line(names, line, state);
     }
   }
   close_run(state);
