@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "parser/score_layout.h"
 #include "platform/ascii.h"
 #include "platform/byte_scan.h"
 #include "shell/format.h"
@@ -13,8 +12,10 @@
 
 namespace {
 
-// The texts of the two kinds of line that the log reading looks at.
-constexpr LineMarks LOG_MARKS{"Match", "wins="};
+// The lines that the log reading looks at: those that may be a match header
+// numbered 1, which holds the 1 right before its ':', and score lines. The
+// other headers change nothing and are passed over with every other line.
+constexpr LineMarks LOG_MARKS{"1:", "wins="};
 
 // The first '=' at or after `from`. The figures stand a few bytes after the
 // name, so a byte scanner finds it: a library search costs more on so few
@@ -63,21 +64,30 @@ void open_log(Console& console, FileSystem& disk, ParserState& state, ProgramVar
 }
 
 bool starts_a_run(std::string_view line) {
-  const std::size_t match = line.find("Match");
-  if (match == std::string_view::npos) {
+  // Byte loops: a header is a short line that "Match" opens, and a library
+  // search costs more than the work on so few bytes.
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin;
+  while (end - p >= 5 && !(p[0] == 'M' && p[1] == 'a' && p[2] == 't' && p[3] == 'c' && p[4] == 'h')) {
+    ++p;
+  }
+  if (end - p < 5) {
     return false;
   }
-  const std::size_t colon = line.find(':', match);
-  if (colon == std::string_view::npos) {
+  p += 5;  // "Match" holds no ':'
+  while (p < end && *p != ':') {
+    ++p;
+  }
+  if (p == end || p == begin || p[-1] != '1') {
     return false;
   }
-  std::size_t first = colon;
-  while (first > 0 && is_digit(line[first - 1])) {
+  // The number is 1 when the digits before its last 1 are all 0.
+  const char* first = p - 1;
+  while (first > begin && first[-1] == '0') {
     --first;
   }
-  const std::string_view digits = line.substr(first, colon - first);
-  const std::size_t significant = digits.find_first_not_of('0');
-  return significant != std::string_view::npos && digits.substr(significant) == "1";
+  return first == begin || !is_digit(first[-1]);
 }
 
 namespace {
@@ -85,21 +95,16 @@ namespace {
 // Credits a line in the simulator's layout by its printed names; false when
 // the line is not in the layout or its names are not remembered.
 bool scan_layout_line(PrintedNames& printed, std::string_view line, ParserState& state) {
-  LayoutEntries entries;
-  const std::size_t count = read_score_layout(line, entries);
-  if (count == 0) {
+  LayoutCredits credits;
+  const std::optional<std::size_t> count = printed.credit_line(line, credits);
+  if (!count) {
     return false;
   }
-  std::array<LayoutHit, CREDITS_PER_LINE> hits;
-  const std::optional<std::size_t> credited = printed.credited(entries, count, hits);
-  if (!credited) {
-    return false;
-  }
-  for (std::size_t i = 0; i < *credited; ++i) {
-    const LayoutEntry& entry = entries[hits[i].entry];
-    ++state.roster[hits[i].position].games;
-    state.run_wins[hits[i].position] = entry.wins;
-    state.run_ties[hits[i].position] = entry.ties;
+  for (std::size_t i = 0; i < *count; ++i) {
+    const LayoutCredit& credit = credits[i];
+    ++state.roster[credit.position].games;
+    state.run_wins[credit.position] = credit.wins;
+    state.run_ties[credit.position] = credit.ties;
   }
   return true;
 }
@@ -143,17 +148,17 @@ void parse_log(Console& console, ParserState& state, const ProgramVariables& pro
   state.run_wins.assign(state.roster.size(), 0);
   state.run_ties.assign(state.roster.size(), 0);
   RosterNames names(state.roster);
-  std::string_view line;
   // Only match headers and score lines matter: the reader passes over the
   // other lines without finding where each one ends.
-  while (const MarksHeld held = state.log_file->next_line_holding(line, MAX_LOG_LINE, LOG_MARKS)) {
-    if (held.first && starts_a_run(line)) {
-      close_run(state);
-    }
-    if (held.second) {
-      scan_score_line(names, line, state);
-    }
-  }
+  state.log_file->for_each_line_holding(
+      MAX_LOG_LINE, LOG_MARKS, [&](std::string_view line, MarksHeld held) {
+        if (held.first && starts_a_run(line)) {
+          close_run(state);
+        }
+        if (held.second) {
+          scan_score_line(names, line, state);
+        }
+      });
   close_run(state);
   state.log_file.reset();
   console.write_line("OK!");

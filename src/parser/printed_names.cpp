@@ -1,7 +1,10 @@
 #include "parser/printed_names.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+
+#include "platform/ascii.h"
 
 namespace {
 
@@ -16,9 +19,23 @@ bool stands_outside_printed_names(std::string_view name) {
          std::string_view("wins").starts_with(name) || std::string_view("ties").starts_with(name);
 }
 
+std::uint64_t word_at(const char* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The head of an entry as four words, the last overlapping the third.
+std::array<std::uint64_t, 4> head_words(const char* head) {
+  return {word_at(head), word_at(head + 8), word_at(head + 16), word_at(head + SHAPED_HEAD - 8)};
+}
+
 }  // namespace
 
 PrintedNames::PrintedNames(const std::vector<RobotTally>& roster) {
+  for (Head& head : heads_) {
+    head.known = NONE;
+  }
   std::map<std::string, std::uint32_t, std::less<>> numbers;
   for (std::uint32_t position = 0; position < roster.size(); ++position) {
     const std::string& name = roster[position].name;
@@ -29,81 +46,125 @@ PrintedNames::PrintedNames(const std::vector<RobotTally>& roster) {
     const auto [entry, fresh] = numbers.emplace(name, static_cast<std::uint32_t>(names_.size()));
     if (fresh) {
       names_.push_back(name);
-      positions_.emplace_back();
+      name_positions_.emplace_back();
     }
-    positions_[entry->second].push_back(position);
+    name_positions_[entry->second].push_back(position);
   }
 }
 
 // The score-line rule on one printed name: a name stands at its start when a
 // blank stands before it, or after a boundary inside it; no name stands across
 // its end, which is a layout byte.
-PrintedNames::Positions PrintedNames::work_out(std::string_view printed, bool after_blank) const {
-  Positions positions;
+void PrintedNames::work_out(std::string_view printed, bool after_blank) {
+  Known known{std::string(printed), static_cast<std::uint32_t>(positions_.size()), 0};
   for (std::size_t number = 0; number < names_.size(); ++number) {
     for (std::size_t at = printed.find(names_[number]); at != std::string_view::npos;
          at = printed.find(names_[number], at + 1)) {
       if (at == 0 ? after_blank : is_name_boundary(printed[at - 1])) {
-        positions.insert(positions.end(), positions_[number].begin(), positions_[number].end());
+        positions_.insert(positions_.end(), name_positions_[number].begin(),
+                          name_positions_[number].end());
         break;
       }
     }
   }
-  std::sort(positions.begin(), positions.end());
-  return positions;
+  std::sort(positions_.begin() + known.first, positions_.end());
+  known.count = static_cast<std::uint32_t>(positions_.size() - known.first);
+  known_.push_back(std::move(known));
 }
 
-const PrintedNames::Positions* PrintedNames::positions_in(const LayoutEntry& entry) {
-  Recent* recent = entry.number < recent_.size() ? &recent_[entry.number][entry.after_blank]
-                                                 : nullptr;
-  if (recent != nullptr && recent->name != nullptr && *recent->name == entry.name) {
-    return recent->positions;
+std::uint32_t PrintedNames::known_for(const LayoutEntry& entry) {
+  KnownIndex& index = index_[entry.after_blank];
+  const auto found = index.find(entry.name);
+  if (found != index.end()) {
+    return found->second;
   }
-  Remembered& remembered = remembered_[entry.after_blank];
-  auto found = remembered.find(entry.name);
-  if (found == remembered.end()) {
-    if (remembered_count_ == MAX_REMEMBERED) {
-      return nullptr;
+  if (known_.size() == MAX_REMEMBERED) {
+    return NONE;
+  }
+  work_out(entry.name, entry.after_blank);
+  const auto number = static_cast<std::uint32_t>(known_.size() - 1);
+  index.emplace(known_.back().name, number);
+  return number;
+}
+
+// Adds the positions of a printed name to the lowest positions met so far,
+// each with the figures of the first entry it was met in: a position among
+// the lowest at the end was among them when first met.
+void PrintedNames::credit(std::uint32_t known, const LayoutEntry& entry, LayoutCredits& credits,
+                          std::size_t& kept) const {
+  const std::uint32_t* const first = positions_.data() + known_[known].first;
+  const std::uint32_t* const last = first + known_[known].count;
+  for (const std::uint32_t* p = first; p < last; ++p) {
+    const std::uint32_t position = *p;
+    if (kept == credits.size() && position >= credits[kept - 1].position) {
+      return;  // in roster order: the rest are higher still
     }
-    ++remembered_count_;
-    found = remembered.emplace(std::string(entry.name), work_out(entry.name, entry.after_blank))
-                .first;
+    std::size_t place = 0;
+    while (place < kept && credits[place].position < position) {
+      ++place;
+    }
+    if (place < kept && credits[place].position == position) {
+      continue;  // met in an earlier entry
+    }
+    if (kept < credits.size()) {
+      ++kept;
+    }
+    for (std::size_t i = kept - 1; i > place; --i) {
+      credits[i] = credits[i - 1];
+    }
+    credits[place] = {position, entry.wins, entry.ties};
   }
-  if (recent != nullptr) {
-    *recent = {&found->first, &found->second};
-  }
-  return &found->second;
 }
 
-std::optional<std::size_t> PrintedNames::credited(const LayoutEntries& entries,
-                                                  std::size_t count,
-                                                  std::array<LayoutHit, CREDITS_PER_LINE>& hits) {
-  // The lowest positions met, each with the first entry it was met in: a
-  // position among the lowest at the end was among them when first met.
+// credit_line for a line whose every entry repeats the head of the last
+// shaped entry under its number: only the figures are read. Nothing when an
+// entry does not repeat one, or the line is not in the layout.
+std::optional<std::size_t> PrintedNames::credit_repeated(std::string_view line,
+                                                         LayoutCredits& credits) const {
+  const char* p = line.data();
+  const char* const end = p + line.size();
   std::size_t kept = 0;
-  for (std::uint32_t e = 0; e < count; ++e) {
-    const Positions* positions = positions_in(entries[e]);
-    if (positions == nullptr) {
+  for (std::size_t count = 0; count < MAX_LAYOUT_ENTRIES; ++count) {
+    if (static_cast<std::size_t>(end - p) < SHAPED_HEAD || !is_digit(p[4])) {
       return std::nullopt;
     }
-    for (const std::uint32_t position : *positions) {
-      if (kept == hits.size() && position >= hits[kept - 1].position) {
-        break;  // in roster order: the rest are higher still
-      }
-      std::size_t place = 0;
-      while (place < kept && hits[place].position < position) {
-        ++place;
-      }
-      if (place < kept && hits[place].position == position) {
-        continue;  // met in an earlier entry
-      }
-      if (kept < hits.size()) {
-        ++kept;
-      }
-      for (std::size_t i = kept - 1; i > place; --i) {
-        hits[i] = hits[i - 1];
-      }
-      hits[place] = {position, e};
+    const Head& head = heads_[static_cast<std::size_t>(p[4] - '0')];
+    if (head.known == NONE || head_words(p) != head.words) {
+      return std::nullopt;
+    }
+    LayoutEntry entry;
+    const char* const figures = read_layout_figures(p + SHAPED_HEAD, end, entry);
+    p = figures ? read_layout_separator(figures, end) : nullptr;
+    if (p == nullptr) {
+      return std::nullopt;
+    }
+    credit(head.known, entry, credits, kept);
+    if (p == end) {
+      return kept;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> PrintedNames::credit_line(std::string_view line,
+                                                     LayoutCredits& credits) {
+  if (const std::optional<std::size_t> kept = credit_repeated(line, credits)) {
+    return kept;
+  }
+  LayoutEntries entries;
+  const std::size_t count = read_score_layout(line, entries);
+  if (count == 0) {
+    return std::nullopt;
+  }
+  std::size_t kept = 0;
+  for (std::size_t e = 0; e < count; ++e) {
+    const std::uint32_t known = known_for(entries[e]);
+    if (known == NONE) {
+      return std::nullopt;
+    }
+    credit(known, entries[e], credits, kept);
+    if (entries[e].shaped) {
+      heads_[entries[e].number] = {head_words(line.data() + entries[e].offset), known};
     }
   }
   return kept;

@@ -1,9 +1,11 @@
-// The roster names that stand in the names printed in score lines of the
-// simulator's layout (score_layout.h). A log names the same few robots in
-// millions of lines, so what each printed name credits is worked out once, by
-// the score-line rule itself, and remembered. For a roster whose names cannot
-// stand anywhere else in such a line, that gives exactly what
-// names_credited_plainly (score_line_rule.h) gives; the tests hold it to that.
+// Crediting score lines in the simulator's layout (score_layout.h) by the
+// names printed in them. A log names the same few robots in millions of
+// lines, so what each printed name credits is worked out once, by the
+// score-line rule itself, and remembered; and an entry that repeats, byte for
+// byte, the head of the last entry under its robot number is not read again.
+// For a roster whose names cannot stand anywhere else in such a line, that
+// gives exactly what names_credited_plainly (score_line_rule.h) gives; the
+// tests hold it to that.
 #pragma once
 
 #include <array>
@@ -19,11 +21,15 @@
 #include "parser/score_layout.h"
 #include "parser/score_line_rule.h"
 
-/// A roster robot credited by a line in the simulator's layout.
-struct LayoutHit {
+/// A roster robot credited by a score line, with the figures read for it.
+struct LayoutCredit {
   std::uint32_t position;  ///< 0-based roster position
-  std::uint32_t entry;     ///< the entry its name first stands in: its figures are that entry's
+  std::uint32_t wins;      ///< the figures of the entry its name first stands in
+  std::uint32_t ties;
 };
+
+/// The credits of one score line.
+using LayoutCredits = std::array<LayoutCredit, CREDITS_PER_LINE>;
 
 /// What the printed names of the layout credit, for one roster.
 class PrintedNames {
@@ -36,19 +42,25 @@ class PrintedNames {
   /// of the layout only inside a printed name.
   bool decides() const { return decides_; }
 
-  /// The first CREDITS_PER_LINE roster positions, in roster order, whose
-  /// names stand in the printed names of `entries` (the first `count` of
-  /// them), each with the entry it first stands in; nothing when so many
-  /// printed names are remembered that this line's are not.
-  std::optional<std::size_t> credited(const LayoutEntries& entries, std::size_t count,
-                                      std::array<LayoutHit, CREDITS_PER_LINE>& hits);
+  /// The number of credits of `line`, a score line in the layout, written to
+  /// `credits`: the first CREDITS_PER_LINE roster positions, in roster order,
+  /// whose names stand in its printed names, each with the figures of the
+  /// entry it first stands in. Nothing when the line is not in the layout, or
+  /// when so many printed names are remembered that its own are not.
+  std::optional<std::size_t> credit_line(std::string_view line, LayoutCredits& credits);
 
  private:
-  // The roster positions whose names stand in a printed name, in roster order.
-  using Positions = std::vector<std::uint32_t>;
-  struct Recent {
-    const std::string* name = nullptr;
-    const Positions* positions = nullptr;
+  // A printed name worked out: the roster positions whose names stand in it,
+  // in roster order, at [first, first + count) of positions_.
+  struct Known {
+    std::string name;
+    std::uint32_t first;
+    std::uint32_t count;
+  };
+  // The head of the last shaped entry read under a robot number, as words.
+  struct Head {
+    std::array<std::uint64_t, 4> words;
+    std::uint32_t known;
   };
   struct TextHash {
     using is_transparent = void;
@@ -56,17 +68,22 @@ class PrintedNames {
       return std::hash<std::string_view>{}(text);
     }
   };
-  using Remembered = std::unordered_map<std::string, Positions, TextHash, std::equal_to<>>;
+  using KnownIndex = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
+  static constexpr std::uint32_t NONE = ~std::uint32_t{0};
 
-  const Positions* positions_in(const LayoutEntry& entry);
-  Positions work_out(std::string_view printed, bool after_blank) const;
+  std::optional<std::size_t> credit_repeated(std::string_view line, LayoutCredits& credits) const;
+  std::uint32_t known_for(const LayoutEntry& entry);
+  void work_out(std::string_view printed, bool after_blank);
+  void credit(std::uint32_t known, const LayoutEntry& entry, LayoutCredits& credits,
+              std::size_t& kept) const;
 
-  std::vector<std::string> names_;                     // distinct names
-  std::vector<std::vector<std::uint32_t>> positions_;  // distinct name -> roster positions
+  std::vector<std::string> names_;                          // distinct names
+  std::vector<std::vector<std::uint32_t>> name_positions_;  // distinct name -> roster positions
   bool decides_ = true;
-  std::array<Remembered, 2> remembered_;  // by whether a blank stands before the name
-  std::size_t remembered_count_ = 0;
-  // The last printed name of each robot number and kind: a simulator run
-  // prints the same names under the same numbers match after match.
-  std::array<std::array<Recent, 2>, 8> recent_{};
+  std::vector<Known> known_;
+  std::vector<std::uint32_t> positions_;
+  std::array<KnownIndex, 2> index_;  // by whether a blank stands before the name
+  // By robot number: a simulator run prints the same names under the same
+  // numbers match after match.
+  std::array<Head, 10> heads_;
 };

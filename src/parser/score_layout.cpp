@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr std::string_view WINS = ": wins=";
-constexpr std::string_view TIES = " ties=";
-
 constexpr std::array<char, 6> LAYOUT_SET = {' ', '\t', ':', '=', '(', ')'};
 
 constexpr std::array<bool, 256> LAYOUT_BYTES = [] {
@@ -24,89 +21,66 @@ constexpr std::array<bool, 256> LAYOUT_BYTES = [] {
 // The columns the simulator right-aligns a name in.
 constexpr std::size_t COLUMNS = 14;
 
-// A reading position in a line: the line's bytes are looked at once each.
-struct Cursor {
-  const char* p;
-  const char* end;
-
-  bool at(char c) const { return p < end && *p == c; }
-  void skip_blanks() {
-    while (at(' ')) {
-      ++p;
-    }
+const char* skip_blanks(const char* p, const char* end) {
+  while (p < end && *p == ' ') {
+    ++p;
   }
-  bool take(std::string_view text) {
-    if (static_cast<std::size_t>(end - p) < text.size() ||
-        std::memcmp(p, text.data(), text.size()) != 0) {
-      return false;
-    }
-    p += text.size();
-    return true;
-  }
-  // The digits here, at least one, as read_figure reads them.
-  bool take_figure(std::uint32_t& figure) {
-    const char* const first = p;
-    std::uint32_t value = 0;
-    for (; p < end && is_digit(*p); ++p) {
-      value = value * 10u + static_cast<std::uint32_t>(*p - '0');
-    }
-    figure = value;
-    return p > first;
-  }
-};
-
-// Reads the entry at `in` in the layout, byte by byte.
-bool take_entry(Cursor& in, LayoutEntry& entry) {
-  in.skip_blanks();
-  if (!in.take("(") || !in.take_figure(entry.number) || !in.take(")")) {
-    return false;
-  }
-  const char* const columns = in.p;
-  in.skip_blanks();
-  entry.after_blank = in.p > columns;
-  const char* const name = in.p;
-  while (in.p < in.end && !is_layout_byte(*in.p)) {
-    ++in.p;
-  }
-  if (in.p == name) {
-    return false;
-  }
-  entry.name = std::string_view(name, static_cast<std::size_t>(in.p - name));
-  return in.take(WINS) && in.take_figure(entry.wins) && in.take(TIES) &&
-         in.take_figure(entry.ties);
+  return p;
 }
 
-// Reads the entry at `in` when it has exactly the simulator's shape, "   (N)"
-// and a name right-aligned in 14 columns: the places are then known, and the
-// columns are classified in one step of a byte scanner. Gives what take_entry
-// gives, or false with `in` unmoved.
-bool take_simulator_entry(Cursor& in, LayoutEntry& entry) {
-  const char* const p = in.p;
-  // The shortest such entry: "   (1)", the columns, ": wins=0 ties=0".
-  constexpr std::size_t SHORTEST = 6 + COLUMNS + 15;
-  if (static_cast<std::size_t>(in.end - p) < SHORTEST || std::memcmp(p, "   (", 4) != 0 ||
-      !is_digit(p[4]) || p[5] != ')' || std::memcmp(p + 6 + COLUMNS, WINS.data(), WINS.size()) != 0) {
-    return false;
+// ": wins=" at `p`: the place after it, or nullptr.
+const char* take_wins(const char* p, const char* end) {
+  return end - p >= 7 && std::memcmp(p, ": wins=", 7) == 0 ? p + 7 : nullptr;
+}
+
+// Reads the entry at `p` in the layout, byte by byte: the place after its
+// figures, or nullptr.
+const char* take_entry(const char* p, const char* end, LayoutEntry& entry) {
+  p = skip_blanks(p, end);
+  if (p == end || *p != '(') {
+    return nullptr;
+  }
+  p = read_layout_figure(p + 1, end, entry.number);
+  if (p == nullptr || p == end || *p != ')') {
+    return nullptr;
+  }
+  ++p;
+  const char* const name = skip_blanks(p, end);
+  entry.after_blank = name > p;
+  p = name;
+  while (p < end && !is_layout_byte(*p)) {
+    ++p;
+  }
+  if (p == name) {
+    return nullptr;
+  }
+  entry.name = std::string_view(name, static_cast<std::size_t>(p - name));
+  p = take_wins(p, end);
+  return p ? read_layout_figures(p, end, entry) : nullptr;
+}
+
+// Reads the entry at `p` when it has exactly the simulator's shape: the
+// places are then known, and the columns are classified in one step of a
+// byte scanner. Gives what take_entry gives, or nullptr.
+const char* take_shaped_entry(const char* p, const char* end, LayoutEntry& entry) {
+  // The shortest such entry: the head and "0 ties=0".
+  constexpr std::size_t SHORTEST = SHAPED_HEAD + 8;
+  if (static_cast<std::size_t>(end - p) < SHORTEST || std::memcmp(p, "   (", 4) != 0 ||
+      !is_digit(p[4]) || p[5] != ')' || std::memcmp(p + 6 + COLUMNS, ": wins=", 7) != 0) {
+    return nullptr;
   }
   // The scanner reads sixteen bytes: the columns and the ": " after them.
   const ByteMasks masks = classify_bytes(p + 6, COLUMNS, LAYOUT_SET, ' ', ' ');
   const std::uint64_t blanks = masks.in_range;
   if (masks.in_set != blanks || (blanks & (blanks + 1)) != 0 ||
       blanks == (std::uint64_t{1} << COLUMNS) - 1) {
-    return false;  // a layout byte in the name, or no name
+    return nullptr;  // a layout byte in the name, or no name
   }
-  const auto leading = static_cast<std::size_t>(std::popcount(blanks));
-  Cursor figures{p + 6 + COLUMNS + WINS.size(), in.end};
-  LayoutEntry read;
-  read.number = static_cast<std::uint32_t>(p[4] - '0');
-  read.after_blank = leading > 0;
-  read.name = std::string_view(p + 6 + leading, COLUMNS - leading);
-  if (!figures.take_figure(read.wins) || !figures.take(TIES) || !figures.take_figure(read.ties)) {
-    return false;
-  }
-  entry = read;
-  in.p = figures.p;
-  return true;
+  const auto leading = static_cast<std::size_t>(std::countr_one(blanks));
+  entry.number = static_cast<std::uint32_t>(p[4] - '0');
+  entry.after_blank = leading > 0;
+  entry.name = std::string_view(p + 6 + leading, COLUMNS - leading);
+  return read_layout_figures(p + SHAPED_HEAD, end, entry);
 }
 
 }  // namespace
@@ -114,25 +88,25 @@ bool take_simulator_entry(Cursor& in, LayoutEntry& entry) {
 bool is_layout_byte(char c) { return LAYOUT_BYTES[static_cast<unsigned char>(c)]; }
 
 std::size_t read_score_layout(std::string_view line, LayoutEntries& entries) {
-  Cursor in{line.data(), line.data() + line.size()};
-  std::size_t count = 0;
-  for (;;) {
-    if (count == entries.size()) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin;
+  for (std::size_t count = 0; count < entries.size();) {
+    LayoutEntry& entry = entries[count];
+    entry.offset = static_cast<std::uint32_t>(p - begin);
+    const char* next = take_shaped_entry(p, end, entry);
+    entry.shaped = next != nullptr;
+    if (next == nullptr) {
+      next = take_entry(p, end, entry);
+    }
+    p = next ? read_layout_separator(next, end) : nullptr;
+    if (p == nullptr) {
       return 0;
     }
-    if (!take_simulator_entry(in, entries[count]) && !take_entry(in, entries[count])) {
-      return 0;
-    }
-    in.skip_blanks();
     ++count;
-    if (in.p == in.end) {
-      return count;
-    }
-    if (!in.take("\t")) {
-      return 0;
-    }
-    if (in.p == in.end) {
+    if (p == end) {
       return count;
     }
   }
+  return 0;
 }

@@ -6,7 +6,6 @@
 // it costs the parser more than the scan itself.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -28,14 +27,6 @@ struct BytesHeld {
 struct ByteMasks {
   std::uint64_t in_set = 0;    ///< the byte is one of the set
   std::uint64_t in_range = 0;  ///< the byte lies between the lowest and the highest
-};
-
-/// What gather_marks found at a place: a value is the place's offset times
-/// four plus one of these.
-enum MarkPlace : std::uint32_t {
-  STOP_PLACE = 0,   ///< the byte that ends the text
-  FIRST_MARK = 1,   ///< the first mark
-  SECOND_MARK = 2,  ///< the second mark
 };
 
 /// The scanners a byte or a word a step, on every machine.
@@ -104,83 +95,6 @@ inline BytesHeld holds_bytes(std::string_view text, char first, char second) {
   held.first = firsts != 0;
   held.second = seconds != 0;
   return held;
-}
-
-/// Whether `mark` stands whole at `at`, in a text that ends at `end`.
-inline bool stands_at(const char* at, const char* end, std::string_view mark) {
-  if (static_cast<std::size_t>(end - at) < mark.size()) {
-    return false;
-  }
-  // A byte a step: a mark is a few bytes, and a library call costs more.
-  for (std::size_t i = 0; i < mark.size(); ++i) {
-    if (at[i] != mark[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-/// Writes to `places`, in order, every place in [begin, end) where the byte
-/// `stop` is or where the mark `first` (never empty) or the mark `second`
-/// (empty: none) stands whole; see MarkPlace. Neither mark holds `stop` or
-/// begins with the other. `places` has room for `end - begin` values, and the
-/// text is shorter than 2^30 bytes. Returns how many places it wrote.
-inline std::size_t gather_marks(const char* begin, const char* end, std::string_view first,
-                                std::string_view second, char stop, std::uint32_t* places) {
-  const std::string_view other = second.empty() ? first : second;
-  // A word a step passes over eight places where neither mark can begin and
-  // end (their first and last bytes) and no `stop` stands; the places of any
-  // other word are looked at a byte a step.
-  const std::size_t reach = 8 + std::max(first.size(), other.size()) - 1;
-  std::size_t count = 0;
-  const char* p = begin;
-  while (p < end) {
-    const char* last = end;
-    if (static_cast<std::size_t>(end - p) >= reach) {
-      const std::uint64_t starts = detail::word_at(p);
-      const std::uint64_t maybe =
-          (detail::holding(starts, first.front()) &
-           detail::holding(detail::word_at(p + first.size() - 1), first.back())) |
-          (detail::holding(starts, other.front()) &
-           detail::holding(detail::word_at(p + other.size() - 1), other.back())) |
-          detail::holding(starts, stop);
-      if (maybe == 0) {
-        p += 8;
-        continue;
-      }
-      last = p + 8;
-    }
-    for (; p < last; ++p) {
-      const auto offset = static_cast<std::uint32_t>(p - begin) << 2;
-      if (*p == stop) {
-        places[count++] = offset | STOP_PLACE;
-      } else if (stands_at(p, end, first)) {
-        places[count++] = offset | FIRST_MARK;
-      } else if (!second.empty() && stands_at(p, end, second)) {
-        places[count++] = offset | SECOND_MARK;
-      }
-    }
-  }
-  return count;
-}
-
-/// The last byte of [begin, end) equal to `a` or `b`; `end` when none is.
-inline const char* find_last_of(const char* begin, const char* end, char a, char b) {
-  const char* p = end;
-  while (p - begin >= 8) {
-    const std::uint64_t word = detail::word_at(p - 8);
-    if ((detail::holding(word, a) | detail::holding(word, b)) != 0) {
-      break;
-    }
-    p -= 8;
-  }
-  while (p > begin) {
-    --p;
-    if (*p == a || *p == b) {
-      return p;
-    }
-  }
-  return end;
 }
 
 /// The masks of the `count` (at most 64) bytes at `bytes`: which are one of
@@ -256,124 +170,6 @@ inline BytesHeld holds_bytes(std::string_view text, char first, char second) {
   return held;
 }
 
-namespace detail {
-
-// A mark compared a word at a time: its first eight bytes (or fewer) and the
-// rest a byte a step.
-struct MarkWord {
-  std::uint64_t word = 0;
-  std::uint64_t mask = 0;
-  std::string_view text;
-
-  explicit MarkWord(std::string_view mark) : text(mark) {
-    char bytes[8] = {};
-    char ones[8] = {};
-    const std::size_t head = std::min<std::size_t>(mark.size(), 8);
-    std::memcpy(bytes, mark.data(), head);
-    std::memset(ones, 0xff, head);
-    word = portable::detail::word_at(bytes);
-    mask = portable::detail::word_at(ones);
-  }
-  // Whether the mark stands at `at`, where eight bytes may be read.
-  bool stands_at(const char* at) const {
-    if ((portable::detail::word_at(at) & mask) != word) {
-      return false;
-    }
-    for (std::size_t i = 8; i < text.size(); ++i) {
-      if (at[i] != text[i]) {
-        return false;
-      }
-    }
-    return true;
-  }
-};
-
-// gather_marks for one mark or for two.
-template <bool TWO_MARKS>
-std::size_t gather_marks_sse2(const char* begin, const char* end, std::string_view first,
-                              std::string_view second, char stop, std::uint32_t* places) {
-  // Sixty-four places a step, in four parts of sixteen: a mark may begin at a
-  // place where its first byte stands and its last byte stands where it would
-  // end. Those few places are compared whole. The steps read no byte at or
-  // after `end`: the last ones are left to the portable twin.
-  const std::size_t reach = 63 + std::max<std::size_t>({first.size(), second.size(), 8});
-  const MarkWord first_word(first);
-  const MarkWord second_word(second);
-  const __m128i first_starts = _mm_set1_epi8(first.front());
-  const __m128i first_ends = _mm_set1_epi8(first.back());
-  const __m128i second_starts = _mm_set1_epi8(TWO_MARKS ? second.front() : '\0');
-  const __m128i second_ends = _mm_set1_epi8(TWO_MARKS ? second.back() : '\0');
-  const __m128i stops = _mm_set1_epi8(stop);
-  const auto places_at = [&](const char* at) {
-    const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i ends_first =
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + first.size() - 1));
-    __m128i found = _mm_or_si128(_mm_and_si128(_mm_cmpeq_epi8(starts, first_starts),
-                                               _mm_cmpeq_epi8(ends_first, first_ends)),
-                                 _mm_cmpeq_epi8(starts, stops));
-    if constexpr (TWO_MARKS) {
-      const __m128i ends_second =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + second.size() - 1));
-      found = _mm_or_si128(found, _mm_and_si128(_mm_cmpeq_epi8(starts, second_starts),
-                                                _mm_cmpeq_epi8(ends_second, second_ends)));
-    }
-    return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)));
-  };
-  std::size_t count = 0;
-  const char* p = begin;
-  for (; static_cast<std::size_t>(end - p) >= reach; p += 64) {
-    std::uint64_t mask = places_at(p) | places_at(p + 16) << 16 | places_at(p + 32) << 32 |
-                         places_at(p + 48) << 48;
-    for (; mask != 0; mask &= mask - 1) {
-      const char* const at = p + __builtin_ctzll(mask);
-      const auto offset = static_cast<std::uint32_t>(at - begin) << 2;
-      if (*at == stop) {
-        places[count++] = offset | STOP_PLACE;
-      } else if (first_word.stands_at(at)) {
-        places[count++] = offset | FIRST_MARK;
-      } else if (TWO_MARKS && second_word.stands_at(at)) {
-        places[count++] = offset | SECOND_MARK;
-      }
-    }
-  }
-  const std::size_t rest = portable::gather_marks(p, end, first, second, stop, places + count);
-  const auto shift = static_cast<std::uint32_t>(p - begin) << 2;
-  for (std::size_t i = count; i < count + rest; ++i) {
-    places[i] += shift;
-  }
-  return count + rest;
-}
-
-}  // namespace detail
-
-/// Writes to `places`, in order, every place in [begin, end) where the byte
-/// `stop` is or where the mark `first` (never empty) or the mark `second`
-/// (empty: none) stands whole; see MarkPlace. Neither mark holds `stop` or
-/// begins with the other. `places` has room for `end - begin` values, and the
-/// text is shorter than 2^30 bytes. Returns how many places it wrote.
-inline std::size_t gather_marks(const char* begin, const char* end, std::string_view first,
-                                std::string_view second, char stop, std::uint32_t* places) {
-  return second.empty() ? detail::gather_marks_sse2<false>(begin, end, first, first, stop, places)
-                        : detail::gather_marks_sse2<true>(begin, end, first, second, stop, places);
-}
-
-/// The last byte of [begin, end) equal to `a` or `b`; `end` when none is.
-inline const char* find_last_of(const char* begin, const char* end, char a, char b) {
-  const __m128i as = _mm_set1_epi8(a);
-  const __m128i bs = _mm_set1_epi8(b);
-  const char* p = end;
-  for (; p - begin >= 16; p -= 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p - 16));
-    const auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, as), _mm_cmpeq_epi8(chunk, bs))));
-    if (mask != 0) {
-      return p - 16 + (31 - __builtin_clz(mask));
-    }
-  }
-  const char* const found = portable::find_last_of(begin, p, a, b);
-  return found == p ? end : found;
-}
-
 /// The masks of the `count` (at most 64) bytes at `bytes`: which are one of
 /// `set`, and which lie in [lowest, highest] (lowest <= highest). Reads whole sixteen-byte steps,
 /// up to 15 bytes past `count`, which the caller's buffer must hold.
@@ -409,21 +205,6 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
 /// The first byte of [begin, end) equal to `a`, `b` or `c`; `end` when none is.
 inline const char* find_first_of(const char* begin, const char* end, char a, char b, char c) {
   return portable::find_first_of(begin, end, a, b, c);
-}
-
-/// Writes to `places`, in order, every place in [begin, end) where the byte
-/// `stop` is or where the mark `first` (never empty) or the mark `second`
-/// (empty: none) stands whole; see MarkPlace. Neither mark holds `stop` or
-/// begins with the other. `places` has room for `end - begin` values, and the
-/// text is shorter than 2^30 bytes. Returns how many places it wrote.
-inline std::size_t gather_marks(const char* begin, const char* end, std::string_view first,
-                                std::string_view second, char stop, std::uint32_t* places) {
-  return portable::gather_marks(begin, end, first, second, stop, places);
-}
-
-/// The last byte of [begin, end) equal to `a` or `b`; `end` when none is.
-inline const char* find_last_of(const char* begin, const char* end, char a, char b) {
-  return portable::find_last_of(begin, end, a, b);
 }
 
 /// Whether `text` holds `first` and whether it holds `second`.

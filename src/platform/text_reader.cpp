@@ -13,8 +13,7 @@ constexpr std::size_t BUFFER_SIZE = 64 * 1024;
 constexpr char CTRL_Z = 26;
 
 // The first CR, LF or Ctrl-Z in [p, end), or end. Logs run to hundreds of
-// megabytes, so a byte scanner looks at sixteen bytes a step (its portable
-// twin, a word a step, makes the log parser 23% slower).
+// megabytes, so a byte scanner looks at sixteen bytes a step.
 const char* find_line_end(const char* p, const char* end) {
   return find_first_of(p, end, '\n', '\r', CTRL_Z);
 }
@@ -140,49 +139,37 @@ bool TextReader::next_line(std::string_view& line, std::size_t max) {
   return take_line(begin_, begin_, max, line);
 }
 
-// Lists the places of `marks` and Ctrl-Z in the buffer from `from` on: one
-// pass of a byte scanner over the whole fill instead of one search a line.
-void TextReader::gather_places(std::size_t from, const LineMarks& marks) {
-  if (places_.size() < end_ - from) {
-    places_.resize(end_ - from);
+// Gathers the places of `marks` and Ctrl-Z and the line ends in the buffer
+// from begin_ on: one pass of a byte scanner over the whole fill instead of
+// one search a line.
+void TextReader::gather_places(const LineMarks& marks) {
+  const std::size_t size = end_ - begin_;
+  if (places_.size() < size) {
+    places_.resize(size);
+  }
+  if (line_ends_.size() < line_end_words(size) + 1) {
+    line_ends_.resize(line_end_words(size) + 1);
   }
   const char* const base = buffer_.data();
-  place_count_ =
-      gather_marks(base + from, base + end_, marks.first, marks.second, CTRL_Z, places_.data());
-  places_from_ = from;
+  place_count_ = gather_marks(base + begin_, base + end_, {marks.first, marks.second, CTRL_Z},
+                              places_.data(), line_ends_.data());
+  line_ends_[line_end_words(size)] = 0;  // a word past the end, read for a place at the end
+  places_from_ = begin_;
   next_place_ = 0;
   places_valid_ = true;
   places_marks_ = marks;
-}
-
-// Which marks stand whole before `cut` from the next place on.
-MarksHeld TextReader::marks_up_to(std::size_t cut, const LineMarks& marks) const {
-  MarksHeld held;
-  for (std::size_t i = next_place_; i < place_count_; ++i) {
-    const std::size_t at = places_from_ + (places_[i] >> 2);
-    if (at >= cut) {
-      break;
-    }
-    const std::uint32_t kind = places_[i] & 3;
-    const std::size_t length = kind == FIRST_MARK ? marks.first.size() : marks.second.size();
-    if (at + length <= cut) {
-      held.first = held.first || kind == FIRST_MARK;
-      held.second = held.second || kind == SECOND_MARK;
-    }
-  }
-  return held;
 }
 
 MarksHeld TextReader::next_line_holding(std::string_view& line, std::size_t max,
                                         const LineMarks& marks) {
   // An LF that ends a CR LF reads here as an empty line, which holds no mark.
   skip_lf_ = false;
-  std::size_t scan = begin_;  // a line starts here; the lines before it are passed
   for (;;) {
     if (!places_valid_ || places_marks_.first.data() != marks.first.data() ||
         places_marks_.second.data() != marks.second.data()) {
-      gather_places(scan, marks);
+      gather_places(marks);
     }
+    const std::size_t scan = begin_;  // a line starts here; the lines before it are passed
     while (next_place_ < place_count_ && places_from_ + (places_[next_place_] >> 2) < scan) {
       ++next_place_;
     }
@@ -190,19 +177,16 @@ MarksHeld TextReader::next_line_holding(std::string_view& line, std::size_t max,
     if (next_place_ == place_count_) {
       // No mark stands whole in the rest of the buffer. The last line is kept
       // for the next fill, where a mark may end, unless its cut text is whole.
-      const char* const last_end = find_last_of(base + scan, base + end_, '\n', '\r');
-      const std::size_t start =
-          last_end == base + end_ ? scan : static_cast<std::size_t>(last_end - base) + 1;
+      const std::size_t start = line_start(end_, scan);
       if (end_ > start && end_ - start >= max) {
         skip_line(end_);
-        scan = begin_;
         continue;
       }
       if (!refill(start)) {
         begin_ = end_;
         return {};
       }
-      scan = 0;
+      begin_ = 0;
       continue;
     }
     const std::uint32_t place = places_[next_place_];
@@ -211,26 +195,24 @@ MarksHeld TextReader::next_line_holding(std::string_view& line, std::size_t max,
       end_line_at(at);
       return {};
     }
-    // The line around the mark: its start after the last line end before the
-    // mark, its end at the next one after it.
-    const char* const last_end = find_last_of(base + scan, base + at, '\n', '\r');
-    const std::size_t start =
-        last_end == base + at ? scan : static_cast<std::size_t>(last_end - base) + 1;
-    const auto stop = static_cast<std::size_t>(find_line_end(base + at, base + end_) - base);
+    const std::size_t start = line_start(at, scan);
+    const std::size_t stop = line_end(at);
     const std::size_t cut = stop - start > max ? start + max : stop;
     if (stop < end_) {
-      const MarksHeld held = marks_up_to(cut, marks);
+      std::size_t next = next_place_;
+      const MarksHeld held = marks_before(next, stop, cut, marks);
+      next_place_ = next;
       end_line_at(stop);
       if (held) {
         line = std::string_view(base + start, cut - start);
         return held;
       }
-      scan = begin_;
       continue;
     }
     if (end_ - start >= max) {
       // The cut text is whole; the rest of the line may go on for many fills.
-      const MarksHeld held = marks_up_to(cut, marks);
+      std::size_t next = next_place_;
+      const MarksHeld held = marks_before(next, stop, cut, marks);
       if (held) {
         long_line_.assign(base + start, max);
       }
@@ -239,7 +221,6 @@ MarksHeld TextReader::next_line_holding(std::string_view& line, std::size_t max,
         line = long_line_;
         return held;
       }
-      scan = begin_;
       continue;
     }
     // The line and its cut text go on in the next fill.
