@@ -11,6 +11,9 @@ namespace {
 // Enough for any tournament's names with and without paths; a log that
 // prints more distinct names leaves the lines of the others to the name index.
 constexpr std::size_t MAX_REMEMBERED = 1024;
+// The places of the heads read: twice as many as are kept, 2^11 (head_place).
+constexpr std::size_t HEAD_PLACES = 2048;
+constexpr std::size_t MAX_HEADS = HEAD_PLACES / 2;
 
 // Whether a name could stand in a line of the layout outside a printed name:
 // at a layout byte, or at the "wins" or "ties" after a blank.
@@ -19,23 +22,10 @@ bool stands_outside_printed_names(std::string_view name) {
          std::string_view("wins").starts_with(name) || std::string_view("ties").starts_with(name);
 }
 
-std::uint64_t word_at(const char* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// The head of an entry as four words, the last overlapping the third.
-std::array<std::uint64_t, 4> head_words(const char* head) {
-  return {word_at(head), word_at(head + 8), word_at(head + 16), word_at(head + SHAPED_HEAD - 8)};
-}
-
 }  // namespace
 
 PrintedNames::PrintedNames(const std::vector<RobotTally>& roster) {
-  for (Head& head : heads_) {
-    head.known = NONE;
-  }
+  heads_.assign(HEAD_PLACES, Head{{}, NONE, NONE});
   std::map<std::string, std::uint32_t, std::less<>> numbers;
   for (std::uint32_t position = 0; position < roster.size(); ++position) {
     const std::string& name = roster[position].name;
@@ -116,41 +106,10 @@ void PrintedNames::credit(std::uint32_t known, const LayoutEntry& entry, LayoutC
   }
 }
 
-// credit_line for a line whose every entry repeats the head of the last
-// shaped entry under its number: only the figures are read. Nothing when an
-// entry does not repeat one, or the line is not in the layout.
-std::optional<std::size_t> PrintedNames::credit_repeated(std::string_view line,
-                                                         LayoutCredits& credits) const {
-  const char* p = line.data();
-  const char* const end = p + line.size();
-  std::size_t kept = 0;
-  for (std::size_t count = 0; count < MAX_LAYOUT_ENTRIES; ++count) {
-    if (static_cast<std::size_t>(end - p) < SHAPED_HEAD || !is_digit(p[4])) {
-      return std::nullopt;
-    }
-    const Head& head = heads_[static_cast<std::size_t>(p[4] - '0')];
-    if (head.known == NONE || head_words(p) != head.words) {
-      return std::nullopt;
-    }
-    LayoutEntry entry;
-    const char* const figures = read_layout_figures(p + SHAPED_HEAD, end, entry);
-    p = figures ? read_layout_separator(figures, end) : nullptr;
-    if (p == nullptr) {
-      return std::nullopt;
-    }
-    credit(head.known, entry, credits, kept);
-    if (p == end) {
-      return kept;
-    }
-  }
-  return std::nullopt;
-}
-
-std::optional<std::size_t> PrintedNames::credit_line(std::string_view line,
+// credit_line for a line read whole: its printed names looked up, and the heads
+// of its shaped entries remembered.
+std::optional<std::size_t> PrintedNames::credit_read(std::string_view line,
                                                      LayoutCredits& credits) {
-  if (const std::optional<std::size_t> kept = credit_repeated(line, credits)) {
-    return kept;
-  }
   LayoutEntries entries;
   const std::size_t count = read_score_layout(line, entries);
   if (count == 0) {
@@ -164,8 +123,24 @@ std::optional<std::size_t> PrintedNames::credit_line(std::string_view line,
     }
     credit(known, entries[e], credits, kept);
     if (entries[e].shaped) {
-      heads_[entries[e].number] = {head_words(line.data() + entries[e].offset), known};
+      remember_head(head_words(line.data() + entries[e].offset), known);
     }
   }
   return kept;
+}
+
+void PrintedNames::remember_head(const std::array<std::uint64_t, 4>& words, std::uint32_t known) {
+  if (head_count_ == MAX_HEADS) {
+    return;  // the lines of further heads are read whole
+  }
+  std::size_t place = head_place(words);
+  while (heads_[place].known != NONE) {
+    if (heads_[place].words == words) {
+      return;
+    }
+    place = (place + 1) % heads_.size();
+  }
+  const Known& printed = known_[known];
+  heads_[place] = {words, known, printed.count == 1 ? positions_[printed.first] : NONE};
+  ++head_count_;
 }
