@@ -134,6 +134,9 @@ void scan_score_line(RosterNames& names, std::string_view line, ParserState& sta
 
 void close_run(ParserState& state) {
   for (std::size_t i = 0; i < state.roster.size(); ++i) {
+    if ((state.run_wins[i] | state.run_ties[i]) == 0) {
+      continue;  // most robots play no match of a run: nothing to add
+    }
     state.roster[i].wins += state.run_wins[i];
     state.roster[i].ties += state.run_ties[i];
     state.run_wins[i] = 0;

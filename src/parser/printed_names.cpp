@@ -11,9 +11,6 @@ namespace {
 // Enough for any tournament's names with and without paths; a log that
 // prints more distinct names leaves the lines of the others to the name index.
 constexpr std::size_t MAX_REMEMBERED = 1024;
-// The places of the heads read: twice as many as are kept, 2^11 (head_place).
-constexpr std::size_t HEAD_PLACES = 2048;
-constexpr std::size_t MAX_HEADS = HEAD_PLACES / 2;
 
 // Whether a name could stand in a line of the layout outside a printed name:
 // at a layout byte, or at the "wins" or "ties" after a blank.
@@ -25,7 +22,8 @@ bool stands_outside_printed_names(std::string_view name) {
 }  // namespace
 
 PrintedNames::PrintedNames(const std::vector<RobotTally>& roster) {
-  heads_.assign(HEAD_PLACES, Head{{}, NONE, NONE});
+  heads_.assign(HEAD_PLACES + 1, Head{{}, NONE, NONE});
+  recent_.fill(static_cast<std::uint32_t>(HEAD_PLACES));
   std::map<std::string, std::uint32_t, std::less<>> numbers;
   for (std::uint32_t position = 0; position < roster.size(); ++position) {
     const std::string& name = roster[position].name;
@@ -130,7 +128,7 @@ std::optional<std::size_t> PrintedNames::credit_read(std::string_view line,
 }
 
 void PrintedNames::remember_head(const std::array<std::uint64_t, 4>& words, std::uint32_t known) {
-  if (head_count_ == MAX_HEADS) {
+  if (head_count_ == HEAD_PLACES / 2) {
     return;  // the lines of further heads are read whole
   }
   std::size_t place = head_place(words);
@@ -138,7 +136,7 @@ void PrintedNames::remember_head(const std::array<std::uint64_t, 4>& words, std:
     if (heads_[place].words == words) {
       return;
     }
-    place = (place + 1) % heads_.size();
+    place = (place + 1) % HEAD_PLACES;
   }
   const Known& printed = known_[known];
   heads_[place] = {words, known, printed.count == 1 ? positions_[printed.first] : NONE};

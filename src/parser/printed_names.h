@@ -81,8 +81,10 @@ class PrintedNames {
   using KnownIndex = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
   static constexpr std::uint32_t NONE = ~std::uint32_t{0};
   static constexpr std::size_t NOT_REPEATED = ~std::size_t{0};
+  // The places of the heads read: twice as many as are kept, 2^11 (head_place).
+  static constexpr std::size_t HEAD_PLACES = 2048;
 
-  std::size_t credit_repeated(std::string_view line, LayoutCredits& credits) const;
+  std::size_t credit_repeated(std::string_view line, LayoutCredits& credits);
   std::optional<std::size_t> credit_read(std::string_view line, LayoutCredits& credits);
   std::uint32_t known_for(const LayoutEntry& entry);
   void work_out(std::string_view printed, bool after_blank);
@@ -103,6 +105,10 @@ class PrintedNames {
   // The heads read, by open addressing: a tournament prints a few hundred.
   std::vector<Head> heads_;
   std::size_t head_count_ = 0;
+  // The place of the head last met under each robot number (by its digit):
+  // a simulator run prints the same names under the same numbers match after
+  // match. HEAD_PLACES, an empty place after the others, until one is met.
+  std::array<std::uint32_t, 10> recent_;
 };
 
 // The entries of a line repeat the heads of the last entries under their
@@ -110,7 +116,7 @@ class PrintedNames {
 // repeat one, or the line is not in the layout. Inline, as what it calls: it
 // runs for millions of lines, and a call costs more than its work.
 inline std::size_t PrintedNames::credit_repeated(std::string_view line,
-                                                 LayoutCredits& credits) const {
+                                                 LayoutCredits& credits) {
   const char* p = line.data();
   const char* const end = p + line.size();
   std::size_t kept = 0;
@@ -120,16 +126,23 @@ inline std::size_t PrintedNames::credit_repeated(std::string_view line,
       return NOT_REPEATED;
     }
     const std::array<std::uint64_t, 4> words = head_words(p);
-    const Head* head = &heads_[head_place(words)];
-    for (;;) {
-      if (((words[0] ^ head->words[0]) | (words[1] ^ head->words[1]) |
-           (words[2] ^ head->words[2]) | (words[3] ^ head->words[3])) == 0) {
-        break;
+    std::uint32_t& recent = recent_[static_cast<unsigned char>(p[4]) % recent_.size()];
+    const Head* head = &heads_[recent];
+    if (((words[0] ^ head->words[0]) | (words[1] ^ head->words[1]) | (words[2] ^ head->words[2]) |
+         (words[3] ^ head->words[3])) != 0) {
+      std::size_t place = head_place(words);
+      for (;;) {
+        head = &heads_[place];
+        if (((words[0] ^ head->words[0]) | (words[1] ^ head->words[1]) |
+             (words[2] ^ head->words[2]) | (words[3] ^ head->words[3])) == 0) {
+          break;
+        }
+        if (head->known == NONE) {
+          return NOT_REPEATED;  // an empty place: a head not read yet
+        }
+        place = (place + 1) % HEAD_PLACES;
       }
-      if (head->known == NONE) {
-        return NOT_REPEATED;  // an empty place: a head not read yet
-      }
-      head = head + 1 == heads_.data() + heads_.size() ? heads_.data() : head + 1;
+      recent = static_cast<std::uint32_t>(place);
     }
     LayoutEntry entry;
     const char* const figures = read_layout_figures(p + SHAPED_HEAD, end, entry);
