@@ -301,6 +301,54 @@ __attribute__((target("avx2"))) std::size_t gather_marks_avx2(const char* begin,
   return gather_rest(begin, p, end, search, places, count, line_ends);
 }
 
+// One 64-byte block a step, its bytes compared into mask registers.
+template <bool TWO_MARKS>
+__attribute__((target("avx512f,avx512bw"))) std::size_t gather_marks_avx512(
+    const char* begin, const char* end, const MarkSearch& search, std::uint32_t* places,
+    std::uint64_t* line_ends) {
+  const std::string_view first = search.first;
+  const std::string_view second = TWO_MARKS ? search.second : search.first;
+  const MarkWord first_word(first);
+  const MarkWord second_word(second);
+  const __m512i first_starts = _mm512_set1_epi8(first.front());
+  const __m512i first_ends = _mm512_set1_epi8(first.back());
+  const __m512i second_starts = _mm512_set1_epi8(second.front());
+  const __m512i second_ends = _mm512_set1_epi8(second.back());
+  const __m512i stops = _mm512_set1_epi8(search.stop);
+  const __m512i lfs = _mm512_set1_epi8('\n');
+  const __m512i crs = _mm512_set1_epi8('\r');
+  const std::size_t reach = step_reach(search);
+  std::size_t count = 0;
+  const char* p = begin;
+  for (; static_cast<std::size_t>(end - p) >= reach; p += 64) {
+    const __m512i bytes = _mm512_loadu_si512(p);
+    const __mmask64 stopping = _mm512_cmpeq_epi8_mask(bytes, stops);
+    __mmask64 candidates = _mm512_mask_cmpeq_epi8_mask(
+        _mm512_cmpeq_epi8_mask(bytes, first_starts), _mm512_loadu_si512(p + first.size() - 1),
+        first_ends);
+    if constexpr (TWO_MARKS) {
+      candidates |= _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(bytes, second_starts),
+                                                _mm512_loadu_si512(p + second.size() - 1),
+                                                second_ends);
+    }
+    line_ends[(p - begin) / 64] =
+        _mm512_cmpeq_epi8_mask(bytes, lfs) | _mm512_cmpeq_epi8_mask(bytes, crs) | stopping;
+    write_places(p, begin, candidates | stopping, first_word, second_word, TWO_MARKS, search.stop,
+                 places, count);
+  }
+  return gather_rest(begin, p, end, search, places, count, line_ends);
+}
+
+// Whether the processor and the system run AVX-512 (its byte instructions),
+// asked once.
+inline bool runs_avx512() {
+  static const bool runs = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  }();
+  return runs;
+}
+
 // Whether the processor and the system run AVX2, asked once.
 inline bool runs_avx2() {
   static const bool runs = [] {
@@ -326,6 +374,19 @@ inline std::size_t gather_marks(const char* begin, const char* end, const MarkSe
 }  // namespace sse2
 
 #if ZENTORIO_MARK_SCAN_AVX2
+/// gather_marks 64 bytes a step, for processors that run AVX-512.
+namespace avx512 {
+/// Whether this processor runs it.
+inline bool available() { return mark_scan_detail::runs_avx512(); }
+/// See portable::gather_marks; only where available().
+inline std::size_t gather_marks(const char* begin, const char* end, const MarkSearch& search,
+                                std::uint32_t* places, std::uint64_t* line_ends) {
+  return search.second.empty()
+             ? mark_scan_detail::gather_marks_avx512<false>(begin, end, search, places, line_ends)
+             : mark_scan_detail::gather_marks_avx512<true>(begin, end, search, places, line_ends);
+}
+}  // namespace avx512
+
 /// gather_marks 32 bytes a step, for processors that run AVX2.
 namespace avx2 {
 /// Whether this processor runs it.
@@ -344,6 +405,9 @@ inline std::size_t gather_marks(const char* begin, const char* end, const MarkSe
 inline std::size_t gather_marks(const char* begin, const char* end, const MarkSearch& search,
                                 std::uint32_t* places, std::uint64_t* line_ends) {
 #if ZENTORIO_MARK_SCAN_AVX2
+  if (avx512::available()) {
+    return avx512::gather_marks(begin, end, search, places, line_ends);
+  }
   if (avx2::available()) {
     return avx2::gather_marks(begin, end, search, places, line_ends);
   }

@@ -143,19 +143,21 @@ void TextReader::visit_whole_lines(std::size_t max, const LineMarks& marks, Visi
   skip_lf_ = after_cr;
 }
 
-// After the last line end before `at` (at or after `scan`, where a line starts).
+// The start of the line that holds `at`: after the last line end before it,
+// or `scan` (the start of a line, after a line end or at places_from_) when
+// there is none from `scan` on.
 inline std::size_t TextReader::line_start(std::size_t at, std::size_t scan) const {
   const std::size_t offset = at - places_from_;
   std::size_t word = offset / 64;
-  std::uint64_t ends = offset % 64 == 0 ? 0 : line_ends_[word] & ((std::uint64_t{1} << (offset % 64)) - 1);
+  std::uint64_t ends =
+      offset % 64 == 0 ? 0 : line_ends_[word] & ((std::uint64_t{1} << (offset % 64)) - 1);
   while (ends == 0) {
     if (word == 0 || places_from_ + word * 64 <= scan) {
       return scan;
     }
     ends = line_ends_[--word];
   }
-  const std::size_t start = places_from_ + word * 64 + (63 - static_cast<std::size_t>(__builtin_clzll(ends))) + 1;
-  return start > scan ? start : scan;
+  return places_from_ + word * 64 + (64 - static_cast<std::size_t>(__builtin_clzll(ends)));
 }
 
 // The first line end at or after `at`, or end_ when the buffer holds none.
