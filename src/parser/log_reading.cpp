@@ -95,18 +95,12 @@ namespace {
 // Credits a line in the simulator's layout by its printed names; false when
 // the line is not in the layout or its names are not remembered.
 bool scan_layout_line(PrintedNames& printed, std::string_view line, ParserState& state) {
-  LayoutCredits credits;
-  const std::optional<std::size_t> count = printed.credit_line(line, credits);
-  if (!count) {
-    return false;
-  }
-  for (std::size_t i = 0; i < *count; ++i) {
-    const LayoutCredit& credit = credits[i];
-    ++state.roster[credit.position].games;
-    state.run_wins[credit.position] = credit.wins;
-    state.run_ties[credit.position] = credit.ties;
-  }
-  return true;
+  return printed.credit_line(line, [&](std::uint32_t position, std::uint32_t wins,
+                                       std::uint32_t ties) {
+    ++state.roster[position].games;
+    state.run_wins[position] = wins;
+    state.run_ties[position] = ties;
+  });
 }
 
 }  // namespace

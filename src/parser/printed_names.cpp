@@ -78,8 +78,8 @@ std::uint32_t PrintedNames::known_for(const LayoutEntry& entry) {
 // Adds the positions of a printed name to the lowest positions met so far,
 // each with the figures of the first entry it was met in: a position among
 // the lowest at the end was among them when first met.
-void PrintedNames::credit(std::uint32_t known, const LayoutEntry& entry, LayoutCredits& credits,
-                          std::size_t& kept) const {
+void PrintedNames::credit(std::uint32_t known, std::uint32_t number, const LayoutEntry& entry,
+                          LayoutCredits& credits, std::size_t& kept) const {
   const std::uint32_t* const first = positions_.data() + known_[known].first;
   const std::uint32_t* const last = first + known_[known].count;
   for (const std::uint32_t* p = first; p < last; ++p) {
@@ -100,7 +100,28 @@ void PrintedNames::credit(std::uint32_t known, const LayoutEntry& entry, LayoutC
     for (std::size_t i = kept - 1; i > place; --i) {
       credits[i] = credits[i - 1];
     }
-    credits[place] = {position, entry.wins, entry.ties};
+    credits[place] = {position, entry.wins, entry.ties, number};
+  }
+}
+
+void PrintedNames::remember_shape(std::string_view line, const EntryFigures& figures,
+                                  std::size_t entries, const LayoutCredits& credits,
+                                  std::size_t count) {
+  if (line.size() > SHAPE_BYTES) {
+    return;  // longer than any line of two robots
+  }
+  Shape& shape = shapes_[static_cast<unsigned char>(line[4]) % shapes_.size()];
+  shape.size = line.size();
+  std::memcpy(shape.text.data(), line.data(), line.size());
+  shape.figures.fill(0);
+  for (std::size_t e = 0; e < entries; ++e) {
+    std::memset(shape.figures.data() + figures[e].wins_at, 1, figures[e].wins_length);
+    std::memset(shape.figures.data() + figures[e].ties_at, 1, figures[e].ties_length);
+  }
+  shape.count = count;
+  for (std::size_t i = 0; i < count; ++i) {
+    shape.positions[i] = credits[i].position;
+    shape.places[i] = figures[credits[i].entry];
   }
 }
 
@@ -119,7 +140,7 @@ std::optional<std::size_t> PrintedNames::credit_read(std::string_view line,
     if (known == NONE) {
       return std::nullopt;
     }
-    credit(known, entries[e], credits, kept);
+    credit(known, static_cast<std::uint32_t>(e), entries[e], credits, kept);
     if (entries[e].shaped) {
       remember_head(head_words(line.data() + entries[e].offset), known);
     }

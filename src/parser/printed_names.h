@@ -1,8 +1,13 @@
 // Crediting score lines in the simulator's layout (score_layout.h) by the
 // names printed in them. A log names the same few robots in millions of
-// lines, so what each printed name credits is worked out once, by the
-// score-line rule itself, and remembered; and an entry whose head (number and
-// name columns) repeats, byte for byte, one already read is not read again.
+// lines, so the work is done once and remembered, at three depths:
+// - what each printed name credits is worked out by the score-line rule
+//   itself, once;
+// - an entry whose head (number and name columns) repeats, byte for byte, one
+//   already read is not read again, only its figures;
+// - a line that repeats the last line of its shape byte for byte, but for
+//   the digits of its figures, is checked in one pass of a byte scanner, and
+//   only the figures of its credits are read.
 // For a roster whose names cannot stand anywhere else in such a line, that
 // gives exactly what names_credited_plainly (score_line_rule.h) gives; the
 // tests hold it to that.
@@ -21,12 +26,14 @@
 #include "parser/robot_tally.h"
 #include "parser/score_layout.h"
 #include "parser/score_line_rule.h"
+#include "platform/byte_scan.h"
 
 /// A roster robot credited by a score line, with the figures read for it.
 struct LayoutCredit {
   std::uint32_t position;  ///< 0-based roster position
   std::uint32_t wins;      ///< the figures of the entry its name first stands in
   std::uint32_t ties;
+  std::uint32_t entry;  ///< that entry, 0 for the first of its line
 };
 
 /// The credits of one score line.
@@ -43,18 +50,14 @@ class PrintedNames {
   /// of the layout only inside a printed name.
   bool decides() const { return decides_; }
 
-  /// The number of credits of `line`, a score line in the layout, written to
-  /// `credits`: the first CREDITS_PER_LINE roster positions, in roster order,
-  /// whose names stand in its printed names, each with the figures of the
-  /// entry it first stands in. Nothing when the line is not in the layout, or
-  /// when so many printed names are remembered that its own are not.
-  std::optional<std::size_t> credit_line(std::string_view line, LayoutCredits& credits) {
-    const std::size_t kept = credit_repeated(line, credits);
-    if (kept != NOT_REPEATED) {
-      return kept;
-    }
-    return credit_read(line, credits);
-  }
+  /// Calls `credit(position, wins, ties)` for the credits of `line`, a score
+  /// line in the layout: the first CREDITS_PER_LINE roster positions, in
+  /// roster order, whose names stand in its printed names, each with the
+  /// figures of the entry it first stands in. False, and no call, when the
+  /// line is not in the layout, or when so many printed names are remembered
+  /// that its own are not.
+  template <typename Credit>
+  bool credit_line(std::string_view line, Credit credit);
 
  private:
   // A printed name worked out: the roster positions whose names stand in it,
@@ -72,6 +75,26 @@ class PrintedNames {
     std::uint32_t known;
     std::uint32_t position;
   };
+  // Where the figures of an entry stand in its line.
+  struct FigurePlaces {
+    std::uint32_t wins_at;
+    std::uint32_t wins_length;
+    std::uint32_t ties_at;
+    std::uint32_t ties_length;
+  };
+  using EntryFigures = std::array<FigurePlaces, MAX_LAYOUT_ENTRIES>;
+  static constexpr std::size_t SHAPE_BYTES = 128;
+  // The last line credited through its heads, under the digit of its first
+  // robot number, the model of the lines of its shape: its bytes, where the
+  // digits of its figures stand, and what it credits. None while size is 0.
+  struct Shape {
+    std::size_t size = 0;
+    std::array<char, SHAPE_BYTES> text;
+    std::array<char, SHAPE_BYTES> figures;
+    std::size_t count = 0;
+    std::array<std::uint32_t, CREDITS_PER_LINE> positions;
+    std::array<FigurePlaces, CREDITS_PER_LINE> places;
+  };
   struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const {
@@ -84,13 +107,18 @@ class PrintedNames {
   // The places of the heads read: twice as many as are kept, 2^11 (head_place).
   static constexpr std::size_t HEAD_PLACES = 2048;
 
-  std::size_t credit_repeated(std::string_view line, LayoutCredits& credits);
+  const Shape* same_shape(std::string_view line) const;
+  std::size_t credit_repeated(std::string_view line, LayoutCredits& credits,
+                              EntryFigures& figures);
   std::optional<std::size_t> credit_read(std::string_view line, LayoutCredits& credits);
+  void remember_shape(std::string_view line, const EntryFigures& figures, std::size_t entries,
+                      const LayoutCredits& credits, std::size_t count);
+  static std::uint32_t figure_at(const char* line, std::uint32_t at, std::uint32_t length);
   std::uint32_t known_for(const LayoutEntry& entry);
   void work_out(std::string_view printed, bool after_blank);
-  void credit(std::uint32_t known, const LayoutEntry& entry, LayoutCredits& credits,
-              std::size_t& kept) const;
-  static void credit_one(std::uint32_t position, const LayoutEntry& entry,
+  void credit(std::uint32_t known, std::uint32_t number, const LayoutEntry& entry,
+              LayoutCredits& credits, std::size_t& kept) const;
+  static void credit_one(std::uint32_t position, std::uint32_t number, const LayoutEntry& entry,
                          LayoutCredits& credits, std::size_t& kept);
   static std::array<std::uint64_t, 4> head_words(const char* head);
   static std::size_t head_place(const std::array<std::uint64_t, 4>& words);
@@ -109,15 +137,69 @@ class PrintedNames {
   // a simulator run prints the same names under the same numbers match after
   // match. HEAD_PLACES, an empty place after the others, until one is met.
   std::array<std::uint32_t, 10> recent_;
+  // The shapes by the digit of a line's first robot number: a match of four
+  // robots writes lines of (1) and (2) and lines of (3) and (4) in turn.
+  std::array<Shape, 10> shapes_;
 };
 
-// The entries of a line repeat the heads of the last entries under their
-// numbers: only their figures are read. NOT_REPEATED when an entry does not
-// repeat one, or the line is not in the layout. Inline, as what it calls: it
-// runs for millions of lines, and a call costs more than its work.
-inline std::size_t PrintedNames::credit_repeated(std::string_view line,
-                                                 LayoutCredits& credits) {
-  const char* p = line.data();
+template <typename Credit>
+bool PrintedNames::credit_line(std::string_view line, Credit credit) {
+  if (const Shape* shape = same_shape(line)) {
+    for (std::size_t i = 0; i < shape->count; ++i) {
+      const FigurePlaces& places = shape->places[i];
+      credit(shape->positions[i], figure_at(line.data(), places.wins_at, places.wins_length),
+             figure_at(line.data(), places.ties_at, places.ties_length));
+    }
+    return true;
+  }
+  LayoutCredits credits;
+  EntryFigures figures;
+  std::size_t kept = credit_repeated(line, credits, figures);
+  if (kept == NOT_REPEATED) {
+    const std::optional<std::size_t> read = credit_read(line, credits);
+    if (!read) {
+      return false;
+    }
+    kept = *read;
+  }
+  for (std::size_t i = 0; i < kept; ++i) {
+    credit(credits[i].position, credits[i].wins, credits[i].ties);
+  }
+  return true;
+}
+
+// The last line of the shape of `line`, when `line` has it: the same bytes
+// but for the digits of the figures. Inline, as the rest: it runs for
+// millions of lines, and a call costs more than its work.
+inline const PrintedNames::Shape* PrintedNames::same_shape(std::string_view line) const {
+  if (line.size() < 5 || line.size() > SHAPE_BYTES) {
+    return nullptr;
+  }
+  const Shape& shape = shapes_[static_cast<unsigned char>(line[4]) % shapes_.size()];
+  if (shape.size != line.size() ||
+      !same_but_digits(line.data(), shape.text.data(), shape.figures.data(), line.size())) {
+    return nullptr;
+  }
+  return &shape;
+}
+
+inline std::uint32_t PrintedNames::figure_at(const char* line, std::uint32_t at,
+                                             std::uint32_t length) {
+  std::uint32_t value = 0;  // wrapping past 32 bits, as read_figure
+  for (const char* p = line + at; p < line + at + length; ++p) {
+    value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+  }
+  return value;
+}
+
+// The entries of a line repeat heads already read: only their figures are
+// read, their places noted in `figures`, and the line becomes the model of its
+// shape. NOT_REPEATED when an entry does not repeat a head, or the line is not
+// in the layout.
+inline std::size_t PrintedNames::credit_repeated(std::string_view line, LayoutCredits& credits,
+                                                 EntryFigures& figures) {
+  const char* const begin = line.data();
+  const char* p = begin;
   const char* const end = p + line.size();
   std::size_t kept = 0;
   for (std::size_t count = 0; count < MAX_LAYOUT_ENTRIES; ++count) {
@@ -145,17 +227,29 @@ inline std::size_t PrintedNames::credit_repeated(std::string_view line,
       recent = static_cast<std::uint32_t>(place);
     }
     LayoutEntry entry;
-    const char* const figures = read_layout_figures(p + SHAPED_HEAD, end, entry);
-    p = figures ? read_layout_separator(figures, end) : nullptr;
+    const char* const wins = p + SHAPED_HEAD;
+    const char* const ties_text = read_layout_figure(wins, end, entry.wins);
+    if (ties_text == nullptr || end - ties_text < 6 || std::memcmp(ties_text, " ties=", 6) != 0) {
+      return NOT_REPEATED;
+    }
+    const char* const ties = ties_text + 6;
+    const char* const after = read_layout_figure(ties, end, entry.ties);
+    p = after ? read_layout_separator(after, end) : nullptr;
     if (p == nullptr) {
       return NOT_REPEATED;
     }
+    figures[count] = {static_cast<std::uint32_t>(wins - begin),
+                      static_cast<std::uint32_t>(ties_text - wins),
+                      static_cast<std::uint32_t>(ties - begin),
+                      static_cast<std::uint32_t>(after - ties)};
+    const auto number = static_cast<std::uint32_t>(count);
     if (head->position != NONE) {
-      credit_one(head->position, entry, credits, kept);
+      credit_one(head->position, number, entry, credits, kept);
     } else {
-      credit(head->known, entry, credits, kept);
+      credit(head->known, number, entry, credits, kept);
     }
     if (p == end) {
+      remember_shape(line, figures, count + 1, credits, kept);
       return kept;
     }
   }
@@ -179,9 +273,10 @@ inline std::size_t PrintedNames::head_place(const std::array<std::uint64_t, 4>& 
 }
 
 // Adds one position to the lowest positions met so far (see credit).
-inline void PrintedNames::credit_one(std::uint32_t position, const LayoutEntry& entry,
-                                     LayoutCredits& credits, std::size_t& kept) {
-  const LayoutCredit credit{position, entry.wins, entry.ties};
+inline void PrintedNames::credit_one(std::uint32_t position, std::uint32_t number,
+                                     const LayoutEntry& entry, LayoutCredits& credits,
+                                     std::size_t& kept) {
+  const LayoutCredit credit{position, entry.wins, entry.ties, number};
   if (kept == 0) {
     credits[0] = credit;
     kept = 1;
@@ -189,8 +284,7 @@ inline void PrintedNames::credit_one(std::uint32_t position, const LayoutEntry& 
     credits[1] = credits[0];
     credits[0] = credit;
     kept = 2;
-  } else if (position != credits[0].position &&
-             (kept == 1 || position < credits[1].position)) {
+  } else if (position != credits[0].position && (kept == 1 || position < credits[1].position)) {
     credits[1] = credit;
     kept = 2;
   }

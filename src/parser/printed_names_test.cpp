@@ -170,20 +170,19 @@ TEST(LayoutAgainstPlainTest, SeededRandomLinesCreditAsThePlainRule) {
     for (int l = 0; l < 40; ++l, ++lines) {
       const std::string line = random.line(names);
       scan_score_line_plainly(line, plain);
-      LayoutCredits credits;
-      const std::optional<std::size_t> count = printed.credit_line(line, credits);
-      if (!count) {
+      const bool credited = printed.credit_line(
+          line, [&](std::uint32_t position, std::uint32_t wins, std::uint32_t ties) {
+            ++fast.roster[position].games;
+            fast.run_wins[position] = wins;
+            fast.run_ties[position] = ties;
+          });
+      if (!credited) {
         LayoutEntries entries;
         ASSERT_EQ(read_score_layout(line, entries), 0u) << line;
         scan_score_line_plainly(line, fast);  // the name index's part, held to the rule elsewhere
         continue;
       }
       ++by_layout;
-      for (std::size_t i = 0; i < *count; ++i) {
-        ++fast.roster[credits[i].position].games;
-        fast.run_wins[credits[i].position] = credits[i].wins;
-        fast.run_ties[credits[i].position] = credits[i].ties;
-      }
       ASSERT_EQ(figures_of(fast), figures_of(plain))
           << "seed " << SEED << ", roster " << r << " " << testing::PrintToString(names) << ": "
           << testing::PrintToString(line);

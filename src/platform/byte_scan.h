@@ -118,6 +118,18 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
   return masks;
 }
 
+/// Whether `text` equals `model`, both `size` bytes, save that where
+/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
+inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
+                            std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (text[i] != model[i] && !(may_differ[i] != 0 && text[i] >= '0' && text[i] <= '9')) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace portable
 
 #if ZENTORIO_BYTE_SCAN_SSE2
@@ -200,6 +212,35 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
   return masks;
 }
 
+/// Whether `text` equals `model`, both `size` bytes, save that where
+/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
+inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
+                            std::size_t size) {
+  if (size < 16) {
+    return portable::same_but_digits(text, model, may_differ, size);
+  }
+  const __m128i below_digits = _mm_set1_epi8('0' - 1);
+  const __m128i above_digits = _mm_set1_epi8('9' + 1);
+  const __m128i zero = _mm_setzero_si128();
+  // Sixteen bytes a step; the last step overlaps bytes already seen, which for
+  // a yes or no costs nothing. Only a line of the very shape passes, so there
+  // is no early way out.
+  const auto allowed = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i model_bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(model + at));
+    const __m128i differing = _mm_loadu_si128(reinterpret_cast<const __m128i*>(may_differ + at));
+    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, below_digits),
+                                         _mm_cmplt_epi8(bytes, above_digits));
+    return _mm_or_si128(_mm_cmpeq_epi8(bytes, model_bytes),
+                        _mm_andnot_si128(_mm_cmpeq_epi8(differing, zero), digits));
+  };
+  __m128i all = allowed(size - 16);
+  for (std::size_t at = 0; at + 16 < size; at += 16) {
+    all = _mm_and_si128(all, allowed(at));
+  }
+  return _mm_movemask_epi8(all) == 0xffff;
+}
+
 #else
 
 /// The first byte of [begin, end) equal to `a`, `b` or `c`; `end` when none is.
@@ -218,6 +259,13 @@ template <std::size_t N>
 ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<char, N>& set,
                          std::uint8_t lowest, std::uint8_t highest) {
   return portable::classify_bytes(bytes, count, set, lowest, highest);
+}
+
+/// Whether `text` equals `model`, both `size` bytes, save that where
+/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
+inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
+                            std::size_t size) {
+  return portable::same_but_digits(text, model, may_differ, size);
 }
 
 #endif
