@@ -69,8 +69,8 @@ void measure_side_by_side(Figure& figure, int runs, Ours ours, Base base) {
 /// keeps the fastest of each: `first` gets ours against the first baseline,
 /// `second` ours against the second; ours keeps the largest peak memory seen.
 template <typename Ours, typename FirstBase, typename SecondBase>
-void measure_against_two(Figure& first, Figure& second, int runs, Ours ours,
-                         FirstBase first_base, SecondBase second_base) {
+void measure_against_two(Figure& first, Figure& second, int runs, Ours ours, FirstBase first_base,
+                         SecondBase second_base) {
   const auto keep = [](Measurement& kept, const Measurement& measured, int run) {
     const long peak = kept.peak_kb > measured.peak_kb ? kept.peak_kb : measured.peak_kb;
     if (run == 0 || measured.seconds < kept.seconds) {

@@ -18,16 +18,16 @@ int main(int argc, char** argv) {
   }
   long lines = 0;
   if (status.st_size > 0) {
-    void* const map = ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ,
-                             MAP_PRIVATE, fd, 0);
+    void* const map =
+        ::mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (map == MAP_FAILED) {
       std::perror("line_count");
       return 2;
     }
     const char* p = static_cast<const char*>(map);
     const char* const end = p + status.st_size;
-    while ((p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) !=
-           nullptr) {
+    while ((p = static_cast<const char*>(
+                std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
       ++lines;
       ++p;
     }

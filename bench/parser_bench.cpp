@@ -109,7 +109,8 @@ std::vector<Figure> parse_figures(const BenchContext& context, const std::string
       [&] { return measure_shell(grep.baseline + " >count.txt", context.scratch_dir); },
       [&] {
         return measure_program({context.build_dir + "/bench/line_count", log_base + ".log"},
-                               context.scratch_dir, "/dev/null", context.scratch_dir + "/lines.txt");
+                               context.scratch_dir, "/dev/null",
+                               context.scratch_dir + "/lines.txt");
       });
   return {grep, count};
 }

@@ -66,9 +66,8 @@ TEST(CycleCountTest, FillsEndingAnywhereGiveTheSameFigures) {
   // A keyword and its number split across two fills of the reader, and a
   // line longer than a fill before them.
   const std::string log = "Match 1:  cycles = 1000:\r\n" + std::string(70000, 'x') +
-                          " cycles = 9:\nMatch 2:  cycles = 2000:\r" +
-                          std::string(65500, '\n') + "Match 3:  cycles = 3001:\n" +
-                          "  cycles = 12";
+                          " cycles = 9:\nMatch 2:  cycles = 2000:\r" + std::string(65500, '\n') +
+                          "Match 3:  cycles = 3001:\n" + "  cycles = 12";
   for (const std::size_t step : {1, 2, 3, 7, 64, 1000, 65536, 1 << 20}) {
     const CycleTally tally = count_text(log, static_cast<std::size_t>(step));
     EXPECT_EQ(tally.games, 4) << step;

@@ -69,7 +69,8 @@ bool starts_a_run(std::string_view line) {
   const char* const begin = line.data();
   const char* const end = begin + line.size();
   const char* p = begin;
-  while (end - p >= 5 && !(p[0] == 'M' && p[1] == 'a' && p[2] == 't' && p[3] == 'c' && p[4] == 'h')) {
+  while (end - p >= 5 &&
+         !(p[0] == 'M' && p[1] == 'a' && p[2] == 't' && p[3] == 'c' && p[4] == 'h')) {
     ++p;
   }
   if (end - p < 5) {
@@ -95,12 +96,12 @@ namespace {
 // Credits a line in the simulator's layout by its printed names; false when
 // the line is not in the layout or its names are not remembered.
 bool scan_layout_line(PrintedNames& printed, std::string_view line, ParserState& state) {
-  return printed.credit_line(line, [&](std::uint32_t position, std::uint32_t wins,
-                                       std::uint32_t ties) {
-    ++state.roster[position].games;
-    state.run_wins[position] = wins;
-    state.run_ties[position] = ties;
-  });
+  return printed.credit_line(line,
+                             [&](std::uint32_t position, std::uint32_t wins, std::uint32_t ties) {
+                               ++state.roster[position].games;
+                               state.run_wins[position] = wins;
+                               state.run_ties[position] = ties;
+                             });
 }
 
 }  // namespace
@@ -147,15 +148,15 @@ void parse_log(Console& console, ParserState& state, const ProgramVariables& pro
   RosterNames names(state.roster);
   // Only match headers and score lines matter: the reader passes over the
   // other lines without finding where each one ends.
-  state.log_file->for_each_line_holding(
-      MAX_LOG_LINE, LOG_MARKS, [&](std::string_view line, MarksHeld held) {
-        if (held.first && starts_a_run(line)) {
-          close_run(state);
-        }
-        if (held.second) {
-          scan_score_line(names, line, state);
-        }
-      });
+  state.log_file->for_each_line_holding(MAX_LOG_LINE, LOG_MARKS,
+                                        [&](std::string_view line, MarksHeld held) {
+                                          if (held.first && starts_a_run(line)) {
+                                            close_run(state);
+                                          }
+                                          if (held.second) {
+                                            scan_score_line(names, line, state);
+                                          }
+                                        });
   close_run(state);
   state.log_file.reset();
   console.write_line("OK!");

@@ -108,8 +108,7 @@ class PrintedNames {
   static constexpr std::size_t HEAD_PLACES = 2048;
 
   const Shape* same_shape(std::string_view line) const;
-  std::size_t credit_repeated(std::string_view line, LayoutCredits& credits,
-                              EntryFigures& figures);
+  std::size_t credit_repeated(std::string_view line, LayoutCredits& credits, EntryFigures& figures);
   std::optional<std::size_t> credit_read(std::string_view line, LayoutCredits& credits);
   void remember_shape(std::string_view line, const EntryFigures& figures, std::size_t entries,
                       const LayoutCredits& credits, std::size_t count);
@@ -238,10 +237,9 @@ inline std::size_t PrintedNames::credit_repeated(std::string_view line, LayoutCr
     if (p == nullptr) {
       return NOT_REPEATED;
     }
-    figures[count] = {static_cast<std::uint32_t>(wins - begin),
-                      static_cast<std::uint32_t>(ties_text - wins),
-                      static_cast<std::uint32_t>(ties - begin),
-                      static_cast<std::uint32_t>(after - ties)};
+    figures[count] = {
+        static_cast<std::uint32_t>(wins - begin), static_cast<std::uint32_t>(ties_text - wins),
+        static_cast<std::uint32_t>(ties - begin), static_cast<std::uint32_t>(after - ties)};
     const auto number = static_cast<std::uint32_t>(count);
     if (head->position != NONE) {
       credit_one(head->position, number, entry, credits, kept);

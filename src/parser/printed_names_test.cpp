@@ -47,10 +47,9 @@ TEST(PrintedNamesTest, TheLayoutDecidesWhenNoNameCanStandOutsideAPrintedName) {
 }
 
 // Names that stand in each other, with a capital, paths, one byte, long ones.
-const std::vector<std::string> NAMES = {"rook.r",   "brook.r", "k.r",          "Rook.r",
-                                        "sniper.r", "r",       "ok.r",         "x.r.r",
-                                        "/k.r",     ".r",      "abcdefghij.r", "abcdefghijklmn.r",
-                                        "k.r.k.r",  "rook",    "rook.rr"};
+const std::vector<std::string> NAMES = {
+    "rook.r", "brook.r", "k.r",          "Rook.r",           "sniper.r", "r",    "ok.r",   "x.r.r",
+    "/k.r",   ".r",      "abcdefghij.r", "abcdefghijklmn.r", "k.r.k.r",  "rook", "rook.rr"};
 
 // Seeded score lines in the simulator's layout, in runs that print the same
 // names under the same numbers, with now and then a byte changed.
@@ -101,8 +100,7 @@ class RandomScoreLines {
   std::string entry(std::size_t e) {
     const std::string& name = printed_[e];
     // Mostly right-aligned in 14 columns, as the simulator prints it.
-    const std::size_t blanks =
-        pick(5) == 0 ? pick(3) : (name.size() < 14 ? 14 - name.size() : 0);
+    const std::size_t blanks = pick(5) == 0 ? pick(3) : (name.size() < 14 ? 14 - name.size() : 0);
     return "   (" + std::to_string(first_number_ + e) + ")" + std::string(blanks, ' ') + name +
            ": wins=" + figure() + " ties=" + figure();
   }

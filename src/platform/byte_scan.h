@@ -229,8 +229,8 @@ inline bool same_but_digits(const char* text, const char* model, const char* may
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
     const __m128i model_bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(model + at));
     const __m128i differing = _mm_loadu_si128(reinterpret_cast<const __m128i*>(may_differ + at));
-    const __m128i digits = _mm_and_si128(_mm_cmpgt_epi8(bytes, below_digits),
-                                         _mm_cmplt_epi8(bytes, above_digits));
+    const __m128i digits =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, below_digits), _mm_cmplt_epi8(bytes, above_digits));
     return _mm_or_si128(_mm_cmpeq_epi8(bytes, model_bytes),
                         _mm_andnot_si128(_mm_cmpeq_epi8(differing, zero), digits));
   };

@@ -249,9 +249,9 @@ std::size_t gather_marks_sse2(const char* begin, const char* end, const MarkSear
 // The two halves of a 64-byte block, 32 bytes a step.
 template <bool TWO_MARKS>
 __attribute__((target("avx2"))) std::size_t gather_marks_avx2(const char* begin, const char* end,
-                                                               const MarkSearch& search,
-                                                               std::uint32_t* places,
-                                                               std::uint64_t* line_ends) {
+                                                              const MarkSearch& search,
+                                                              std::uint32_t* places,
+                                                              std::uint64_t* line_ends) {
   const std::string_view first = search.first;
   const std::string_view second = TWO_MARKS ? search.second : search.first;
   const MarkWord first_word(first);
@@ -289,8 +289,8 @@ __attribute__((target("avx2"))) std::size_t gather_marks_avx2(const char* begin,
       found = _mm256_or_si256(found, stopping);
       const __m256i ending = _mm256_or_si256(
           _mm256_or_si256(_mm256_cmpeq_epi8(bytes, lfs), _mm256_cmpeq_epi8(bytes, crs)), stopping);
-      candidates |=
-          static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found))) << part;
+      candidates |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found)))
+                    << part;
       ends |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(ending)))
               << part;
     }
@@ -323,13 +323,13 @@ __attribute__((target("avx512f,avx512bw"))) std::size_t gather_marks_avx512(
   for (; static_cast<std::size_t>(end - p) >= reach; p += 64) {
     const __m512i bytes = _mm512_loadu_si512(p);
     const __mmask64 stopping = _mm512_cmpeq_epi8_mask(bytes, stops);
-    __mmask64 candidates = _mm512_mask_cmpeq_epi8_mask(
-        _mm512_cmpeq_epi8_mask(bytes, first_starts), _mm512_loadu_si512(p + first.size() - 1),
-        first_ends);
+    __mmask64 candidates =
+        _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(bytes, first_starts),
+                                    _mm512_loadu_si512(p + first.size() - 1), first_ends);
     if constexpr (TWO_MARKS) {
-      candidates |= _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(bytes, second_starts),
-                                                _mm512_loadu_si512(p + second.size() - 1),
-                                                second_ends);
+      candidates |=
+          _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(bytes, second_starts),
+                                      _mm512_loadu_si512(p + second.size() - 1), second_ends);
     }
     line_ends[(p - begin) / 64] =
         _mm512_cmpeq_epi8_mask(bytes, lfs) | _mm512_cmpeq_epi8_mask(bytes, crs) | stopping;

@@ -137,7 +137,8 @@ TEST(MarkedLinesTest, TheLinesThatHoldAMarkAtEveryBoundary) {
     MarkedLines lines;  // with the longest line read 255 characters
   };
   const Case cases[] = {
-      {"marks in some lines", "x wins=1\nnone\nMatch 1: y\nwin s=\n",
+      {"marks in some lines",
+       "x wins=1\nnone\nMatch 1: y\nwin s=\n",
        {{"x wins=1", false, true}, {"Match 1: y", true, false}}},
       {"both marks in one line", "1: wins=\n", {{"1: wins=", true, true}}},
       {"a mark split across the reader's fills",
@@ -146,16 +147,23 @@ TEST(MarkedLinesTest, TheLinesThatHoldAMarkAtEveryBoundary) {
       {"a line longer than a fill, its mark within the cut",
        "wins=" + long_rest + "\n1: next\n",
        {{("wins=" + long_rest).substr(0, 255), false, true}, {"1: next", true, false}}},
-      {"a mark ending the cut", std::string(250, 'x') + "wins=" + long_rest + "\n",
+      {"a mark ending the cut",
+       std::string(250, 'x') + "wins=" + long_rest + "\n",
        {{std::string(250, 'x') + "wins=", false, true}}},
-      {"a mark cut in two by the cut", std::string(251, 'x') + "wins=\n1:\n",
+      {"a mark cut in two by the cut",
+       std::string(251, 'x') + "wins=\n1:\n",
        {{"1:", true, false}}},
       {"a mark only past the cut", std::string(300, 'x') + "wins=1: \n", {}},
-      {"CR LF line ends", "a wins=\r\n\r\nb 1:\r\nc\r\n", {{"a wins=", false, true}, {"b 1:", true, false}}},
+      {"CR LF line ends",
+       "a wins=\r\n\r\nb 1:\r\nc\r\n",
+       {{"a wins=", false, true}, {"b 1:", true, false}}},
       {"CR line ends", "a wins=\rb\r1:\r\r", {{"a wins=", false, true}, {"1:", true, false}}},
-      {"a CR LF split across fills", std::string(65535, 'z') + "\r\nwins=\n", {{"wins=", false, true}}},
+      {"a CR LF split across fills",
+       std::string(65535, 'z') + "\r\nwins=\n",
+       {{"wins=", false, true}}},
       {"a byte 26 ends the file", "a wins=\x1a wins=\n1:\n", {{"a wins=", false, true}}},
-      {"a byte 26 ends a line after others", "1:\na wins=\x1a wins=\n1:\n",
+      {"a byte 26 ends a line after others",
+       "1:\na wins=\x1a wins=\n1:\n",
        {{"1:", true, false}, {"a wins=", false, true}}},
       {"a byte 26 right after a line end", "a 1:\n\x1a wins=\n", {{"a 1:", true, false}}},
       {"a byte 26 before any mark", "\x1awins=\n", {}},
@@ -167,7 +175,8 @@ TEST(MarkedLinesTest, TheLinesThatHoldAMarkAtEveryBoundary) {
   for (const Case& c : cases) {
     ASSERT_EQ(lines_holding(c.bytes, 255, LOG_MARKS), c.lines) << c.name;
     for (const std::size_t step : STEPS) {
-      EXPECT_EQ(marked_lines(c.bytes, 255, step, LOG_MARKS), c.lines) << c.name << ", step " << step;
+      EXPECT_EQ(marked_lines(c.bytes, 255, step, LOG_MARKS), c.lines)
+          << c.name << ", step " << step;
     }
   }
 }
@@ -175,7 +184,8 @@ TEST(MarkedLinesTest, TheLinesThatHoldAMarkAtEveryBoundary) {
 TEST(MarkedLinesTest, OneMarkAndLinesCutShort) {
   const std::string bytes = "Match 1:  cycles = 1000:\ncycles=2\n  cycles = 3:\ncycles =";
   const LineMarks cycles{"cycles =", {}};
-  for (const std::size_t max : {std::size_t{255}, std::size_t{12}, std::size_t{8}, std::size_t{0}}) {
+  for (const std::size_t max :
+       {std::size_t{255}, std::size_t{12}, std::size_t{8}, std::size_t{0}}) {
     for (const std::size_t step : STEPS) {
       EXPECT_EQ(marked_lines(bytes, max, step, cycles), lines_holding(bytes, max, cycles))
           << max << " " << step;
@@ -188,8 +198,8 @@ TEST(MarkedLinesTest, OneMarkAndLinesCutShort) {
 TEST(MarkedLinesTest, SeededRandomTextsGiveTheLinesOfThePlainReading) {
   // Pieces that make marks, near-marks, line ends of every kind and long runs
   // stand everywhere, also across fills.
-  const std::string pieces[] = {"1:", "wins=", "win", "1", ":",  "\n", "\r", "\r\n",
-                                "x",  " ",     "=",   "w", "s=", "\n\n"};
+  const std::string pieces[] = {"1:",   "wins=", "win", "1", ":", "\n", "\r",
+                                "\r\n", "x",     " ",   "=", "w", "s=", "\n\n"};
   std::mt19937 random(20261222);
   for (int round = 0; round < 400; ++round) {
     std::string bytes;
