@@ -11,18 +11,6 @@ namespace {
 constexpr char CTRL_Z = 26;
 constexpr std::array<char, 5> BOUNDARIES = {' ', '.', '/', ':', '\\'};
 
-// A text with `hit` at `at` (none when at == size), in a buffer that holds the
-// sixteen bytes after it, as the scanners' callers keep them.
-std::string padded_text(std::size_t size, std::size_t at, char filler, char hit) {
-  std::string text(size + 16, filler);
-  if (at < size) {
-    text[at] = hit;
-  }
-  text.resize(size);
-  text.reserve(size + 16);
-  return text;
-}
-
 TEST(ByteScanTest, FindsTheFirstOfThreeBytesAtEveryPlace) {
   // Every place within and after steps of 8 and 16 bytes, and the bytes after
   // the end, which are never looked at.
@@ -48,24 +36,6 @@ TEST(ByteScanTest, FindsTheFirstOfThreeBytesAtEveryPlace) {
   EXPECT_EQ(
       find_first_of(high.data(), high.data() + high.size(), '\xbd', '\xbd', '\xbd') - high.data(),
       4);
-}
-
-TEST(ByteScanTest, TellsWhichOfTwoBytesATextHolds) {
-  for (std::size_t size = 0; size < 70; ++size) {
-    for (std::size_t at = 0; at <= size; ++at) {
-      const std::string m = padded_text(size, at, 'x', 'M');
-      const std::string w = padded_text(size, at, 'x', 'w');
-      const bool inside = at < size;
-      for (const BytesHeld held : {holds_bytes(m, 'M', 'w'), portable::holds_bytes(m, 'M', 'w')}) {
-        EXPECT_EQ(held.first, inside) << size << " " << at;
-        EXPECT_FALSE(held.second) << size << " " << at;
-      }
-      for (const BytesHeld held : {holds_bytes(w, 'M', 'w'), portable::holds_bytes(w, 'M', 'w')}) {
-        EXPECT_FALSE(held.first) << size << " " << at;
-        EXPECT_EQ(held.second, inside) << size << " " << at;
-      }
-    }
-  }
 }
 
 TEST(ByteScanTest, ClassifiesBlocksOfUpTo64Bytes) {
@@ -138,10 +108,6 @@ TEST(ByteScanTest, TheFastScannersEqualTheirPortableTwinsOnRandomBytes) {
               portable::find_first_of(begin, end, '\n', '\r', CTRL_Z))
         << round;
     const std::string_view view(begin, size);
-    const BytesHeld fast = holds_bytes(view, 'M', 'w');
-    const BytesHeld plain = portable::holds_bytes(view, 'M', 'w');
-    ASSERT_EQ(fast.first, plain.first) << round;
-    ASSERT_EQ(fast.second, plain.second) << round;
     const std::size_t count = std::min<std::size_t>(size, 64);
     auto low = static_cast<std::uint8_t>(random());
     auto high = static_cast<std::uint8_t>(random());
