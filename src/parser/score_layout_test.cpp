@@ -99,8 +99,8 @@ TEST(ScoreLayoutTest, EveryOtherLineIsNotInTheLayout) {
       "   (1): wins=1 ties=0",                                              // no name
       "   ()      sniper.r: wins=1 ties=0",                                 // no number
       " x (1) a.r: wins=1 ties=0",                                          // text before the entry
-      "(1)a: wins=1 ties=1\t(2)b: wins=2 ties=2\t(3)c: wins=3 ties=3\t(4)d: wins=4 ties=4\t"
-      "(5)e: wins=5 ties=5",  // more entries than kept
+      ("(1)a: wins=1 ties=1\t(2)b: wins=2 ties=2\t(3)c: wins=3 ties=3\t(4)d: wins=4 ties=4\t"
+       "(5)e: wins=5 ties=5"),  // more entries than kept
   };
   for (const char* line : lines) {
     EXPECT_EQ(entries_of(line), Entries{}) << line;
