@@ -147,13 +147,12 @@ void TextReader::gather_places(const LineMarks& marks) {
   if (places_.size() < size) {
     places_.resize(size);
   }
-  if (line_ends_.size() < line_end_words(size) + 1) {
-    line_ends_.resize(line_end_words(size) + 1);
+  if (line_ends_.size() < line_end_words(size)) {
+    line_ends_.resize(line_end_words(size));
   }
   const char* const base = buffer_.data();
   place_count_ = gather_marks(base + begin_, base + end_, {marks.first, marks.second, CTRL_Z},
                               places_.data(), line_ends_.data());
-  line_ends_[line_end_words(size)] = 0;  // a word past the end, read for a place at the end
   places_from_ = begin_;
   next_place_ = 0;
   places_valid_ = true;

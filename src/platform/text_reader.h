@@ -17,7 +17,7 @@
 #include "platform/byte_stream.h"
 #include "platform/work_progress.h"
 
-/// The texts that make a line worth reading; `second` empty when there is one.
+/// The texts that make a line worth reading: one, or two.
 struct LineMarks {
   std::string_view first;   ///< never empty; no mark holds a CR, an LF or a byte 26
   std::string_view second;  ///< another mark, or empty
