@@ -72,5 +72,26 @@ void measure_side_by_side(Figure& figure, int runs, Ours ours, Base base) {
   }
 }
 
+/// Measures `ours`, `first_base` and `second_base` in turn, `runs` times, and
+/// keeps the fastest of each: `first` gets ours against the first baseline,
+/// `second` ours against the second; ours keeps the largest peak memory seen.
+template <typename Ours, typename FirstBase, typename SecondBase>
+void measure_against_two(Figure& first, Figure& second, int runs, Ours ours, FirstBase first_base,
+                         SecondBase second_base) {
+  const auto keep = [](Measurement& kept, const Measurement& measured, int run) {
+    const long peak = kept.peak_kb > measured.peak_kb ? kept.peak_kb : measured.peak_kb;
+    if (run == 0 || measured.seconds < kept.seconds) {
+      kept = measured;
+    }
+    kept.peak_kb = peak;
+  };
+  for (int run = 0; run < runs; ++run) {
+    keep(first.ours, ours(), run);
+    keep(first.base, first_base(), run);
+    keep(second.base, second_base(), run);
+  }
+  second.ours = first.ours;
+}
+
 /// Writes `contents` to `path`.
 void write_text_file(const std::string& path, const std::string& contents);

@@ -1,5 +1,6 @@
 // The cycles counter on a log of more than 300 MB in the simulator's format,
-// against the fastest count of the same lines a shell has: `grep -c`.
+// against the fastest count of the same lines a shell has, `grep -c`, and
+// against a memchr count of all its lines, the three alternated.
 #include <fstream>
 #include <string>
 #include <vector>
@@ -51,27 +52,37 @@ std::vector<Figure> cycles_figures(const BenchContext& context) {
   const long games = write_log(dir + "/big.log");
   write_text_file(dir + "/script", "3\rbig\rN0\r");
 
+  const std::string name = "cycles counter: 320 MB log (" + std::to_string(games) + " games)";
   Figure figure;
-  figure.name = "cycles counter: 320 MB log (" + std::to_string(games) + " games)";
+  figure.name = name;
   figure.baseline = "grep -c 'cycles =' big.log";
-  figure.max_ratio = 2.0;
+  figure.max_ratio = 0.5;
   figure.max_peak_kb = 8 * 1024;
-  measure_side_by_side(
-      figure, 3,
+  Figure count;
+  count.name = name + ", vs lines";
+  count.baseline = "line_count big.log (memchr)";
+  count.max_ratio = 1.5;
+  count.max_peak_kb = 8 * 1024;
+  measure_against_two(
+      figure, count, 7,
       [&] {
         return measure_program({context.build_dir + "/zentorio"}, dir, dir + "/script",
                                dir + "/screen");
       },
-      [&] { return measure_shell("grep -c 'cycles =' big.log > grep.out", dir); });
+      [&] { return measure_shell("grep -c 'cycles =' big.log > grep.out", dir); },
+      [&] {
+        return measure_program({context.build_dir + "/bench/line_count", "big.log"}, dir,
+                               "/dev/null", dir + "/lines.out");
+      });
 
   // A counter that read nothing would be fast too: the figures must be the log's.
   std::ifstream screen(dir + "/screen");
   const std::string shown((std::istreambuf_iterator<char>(screen)), {});
   if (shown.find("Partite giocate         -> " + std::to_string(games) + "\r\n") ==
       std::string::npos) {
-    figure.ours.exit_code = 1;
+    figure.ours.exit_code = count.ours.exit_code = 1;
   }
-  return {figure};
+  return {figure, count};
 }
 
 BenchRegistration registration("cycles", cycles_figures);

@@ -1,8 +1,9 @@
 // The log parser on a long tournament log: 2 million score lines in the
 // simulator's layout read with a full roster of 100 robots, against grep
-// counting the score lines of the same file; and a log ten times smaller, to
-// show that the memory stays the same because the log is streamed (a tenfold
-// larger log would show the same at 3.6 GB written).
+// counting the score lines of the same file and against a memchr count of its
+// lines, the three alternated; and a log ten times smaller, to show that the
+// memory stays the same because the log is streamed (a tenfold larger log
+// would show the same at 3.6 GB written).
 #include <unistd.h>
 
 #include <cstdio>
@@ -76,21 +77,52 @@ void write_log(const std::string& path, const std::string& chunk, int chunks) {
   }
 }
 
-// `max_ratio` 0: the figure holds only the memory to its limit.
-Figure parse_figure(const BenchContext& context, const std::string& log_base, long score_lines,
-                    int runs, double max_ratio) {
-  const std::string zentorio = context.build_dir + "/zentorio";
-  const std::string screen = context.scratch_dir + "/screen.txt";
-  Figure figure;
+std::string millions_of(long score_lines) {
   char millions[32];
   std::snprintf(millions, sizeof millions, "%g", static_cast<double>(score_lines) / 1e6);
-  figure.name = std::string("parser: ") + millions + "M score lines, 100 robots";
+  return millions;
+}
+
+Measurement run_parser(const BenchContext& context) {
+  return measure_program({context.build_dir + "/zentorio"}, context.scratch_dir, "/dev/null",
+                         context.scratch_dir + "/screen.txt");
+}
+
+// The large log against grep (at most `grep_ratio`) and against the line
+// count (at most `count_ratio`).
+std::vector<Figure> parse_figures(const BenchContext& context, const std::string& log_base,
+                                  long score_lines, int runs, double grep_ratio,
+                                  double count_ratio) {
+  const std::string name = "parser: " + millions_of(score_lines) + "M score lines, 100 robots";
+  Figure grep;
+  grep.name = name;
+  grep.baseline = "grep -c 'wins=' " + log_base + ".log";
+  grep.max_ratio = grep_ratio;
+  grep.max_peak_kb = MAX_PEAK_KB;
+  Figure count;
+  count.name = name + ", vs lines";
+  count.baseline = "line_count " + log_base + ".log (memchr)";
+  count.max_ratio = count_ratio;
+  count.max_peak_kb = MAX_PEAK_KB;
+  measure_against_two(
+      grep, count, runs, [&] { return run_parser(context); },
+      [&] { return measure_shell(grep.baseline + " >count.txt", context.scratch_dir); },
+      [&] {
+        return measure_program({context.build_dir + "/bench/line_count", log_base + ".log"},
+                               context.scratch_dir, "/dev/null",
+                               context.scratch_dir + "/lines.txt");
+      });
+  return {grep, count};
+}
+
+// The smaller log: its time is shown, not held; the memory stays put.
+Figure memory_figure(const BenchContext& context, const std::string& log_base, long score_lines) {
+  Figure figure;
+  figure.name = "parser: " + millions_of(score_lines) + "M score lines, 100 robots";
   figure.baseline = "grep -c 'wins=' " + log_base + ".log";
-  figure.max_ratio = max_ratio;
   figure.max_peak_kb = MAX_PEAK_KB;
   measure_side_by_side(
-      figure, runs,
-      [&] { return measure_program({zentorio}, context.scratch_dir, "/dev/null", screen); },
+      figure, 2, [&] { return run_parser(context); },
       [&] { return measure_shell(figure.baseline + " >count.txt", context.scratch_dir); });
   return figure;
 }
@@ -105,10 +137,9 @@ std::vector<Figure> parser_bench(const BenchContext& context) {
   const long lines_per_chunk = static_cast<long>(RUNS_PER_CHUNK) * MATCHES_PER_RUN;
   std::vector<Figure> figures;
   write_log(context.scratch_dir + "/big.log", chunk, 100);
-  figures.push_back(parse_figure(context, "big", 100 * lines_per_chunk, 5, 3.0));
+  figures = parse_figures(context, "big", 100 * lines_per_chunk, 7, 0.6, 1.5);
   write_log(context.scratch_dir + "/big.log", chunk, 10);
-  // The smaller log shows that the memory stays put; its time is shown, not held.
-  figures.push_back(parse_figure(context, "big", 10 * lines_per_chunk, 2, 0));
+  figures.push_back(memory_figure(context, "big", 10 * lines_per_chunk));
   std::remove((context.scratch_dir + "/big.log").c_str());
   return figures;
 }

@@ -2,10 +2,14 @@
 // and the tallies of the fast log reading equal those of the plain score-line
 // rule (parse_log_plainly).
 //
-// Input: the first byte is the roster size (mod 101), then that many names,
-// each ended by a byte 10 (new_robot cuts it to a roster name); the rest is the log, where the
-// bytes 0xE0 to 0xEF stand for roster names, 0xF0 for "wins=" and 0xF1 for
-// "Match", so that the fuzzer soon writes score lines and headers.
+// Input: the first byte is the roster size (mod 101), the second how many
+// bytes the log hands out a read (0: all it is asked for), then the names,
+// each ended by a byte 10 (new_robot cuts it to a roster name); the rest is
+// the log, where the bytes 0xE0 to 0xEF stand for roster names, 0xF0 for
+// "wins=", 0xF1 for "Match", 0xF2 for "   (1)", 0xF3 for ": wins=", 0xF4
+// for " ties=" and 0xF5 for "1:", so that the fuzzer soon writes score lines
+// in the simulator's layout and headers, and fills end inside them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -21,9 +25,9 @@ namespace {
 
 class BytesSource : public ByteSource {
  public:
-  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  BytesSource(std::string_view bytes, std::size_t step) : bytes_(bytes), step_(step) {}
   std::size_t read_some(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min(size, bytes_.size() - position_);
+    const std::size_t count = std::min({size, step_, bytes_.size() - position_});
     if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
     position_ += count;
     return count;
@@ -31,6 +35,7 @@ class BytesSource : public ByteSource {
 
  private:
   std::string_view bytes_;
+  std::size_t step_;
   std::size_t position_ = 0;
 };
 
@@ -51,10 +56,12 @@ class NoScreen : public ScreenOutput {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
+  if (size < 2) return 0;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t count = static_cast<unsigned char>(input[0]) % (MAX_ROBOTS + 1);
-  input.remove_prefix(1);
+  const auto step_byte = static_cast<unsigned char>(input[1]);
+  const std::size_t step = step_byte == 0 ? input.size() : step_byte;
+  input.remove_prefix(2);
   ParserState state;
   for (std::size_t i = 0; i < count && !input.empty(); ++i) {
     const std::size_t end = std::min(input.find('\n'), input.size());
@@ -71,6 +78,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       log_bytes += "wins=";
     } else if (byte == 0xF1) {
       log_bytes += "Match";
+    } else if (byte == 0xF2) {
+      log_bytes += "   (1)";
+    } else if (byte == 0xF3) {
+      log_bytes += ": wins=";
+    } else if (byte == 0xF4) {
+      log_bytes += " ties=";
+    } else if (byte == 0xF5) {
+      log_bytes += "1:";
     } else {
       log_bytes += c;
     }
@@ -82,13 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Console console(keyboard, screen);
   ProgramVariables program;
   program.log_base = "fuzz";
-  state.log_file = std::make_unique<TextReader>(std::make_unique<BytesSource>(input));
+  state.log_file = std::make_unique<TextReader>(std::make_unique<BytesSource>(input, step));
   parse_log(console, state, program);
 
   // The same log read by the plain rule.
   ParserState plain;
   plain.roster = expected;
-  TextReader log(std::make_unique<BytesSource>(input));
+  TextReader log(std::make_unique<BytesSource>(input, input.size() + 1));
   parse_log_plainly(log, plain);
   expected = plain.roster;
   for (std::size_t i = 0; i < expected.size(); ++i) {

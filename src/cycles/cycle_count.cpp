@@ -4,9 +4,10 @@
 
 CycleTally count_cycles(TextReader& log) {
   CycleTally tally;
-  std::string_view line;
-  while (log.next_line(line, MAX_LOG_LINE)) {
-    add_cycle_line(tally, read_cycle_line(line));
-  }
+  // Only the lines that hold the keyword count: the reader passes over the
+  // others without finding where each one ends.
+  log.for_each_line_holding(
+      MAX_LOG_LINE, {CYCLES_KEYWORD, {}},
+      [&](std::string_view line, MarksHeld) { add_cycle_line(tally, read_cycle_line(line)); });
   return tally;
 }

@@ -4,15 +4,15 @@
 
 #include <string>
 
-#include "memory_file_system.h"
+#include "chunked_source.h"
 #include "platform/posix_file_system.h"
+#include "temp_dir.h"
 
 namespace {
 
-CycleTally count_text(const std::string& bytes) {
-  MemoryFileSystem disk;
-  disk.files["x.log"] = bytes;
-  TextReader log(disk.open_for_reading("x.log"));
+// `step`: the log is handed to the reader at most that many bytes a read.
+CycleTally count_text(const std::string& bytes, std::size_t step = std::string::npos) {
+  TextReader log(chunked(bytes, step));
   return count_cycles(log);
 }
 
@@ -60,6 +60,25 @@ TEST(CycleCountTest, SumsGoPast32Bits) {
   EXPECT_EQ(tally.games, 11000);
   EXPECT_EQ(tally.cycles, 2200000000);
   EXPECT_EQ(average_cycles(tally), 200000);
+}
+
+TEST(CycleCountTest, FillsEndingAnywhereGiveTheSameFigures) {
+  // A keyword and its number split across two fills of the reader, and a
+  // line longer than a fill before them.
+  const std::string log = "Match 1:  cycles = 1000:\r\n" + std::string(70000, 'x') +
+                          " cycles = 9:\nMatch 2:  cycles = 2000:\r" + std::string(65500, '\n') +
+                          "Match 3:  cycles = 3001:\n" + "  cycles = 12";
+  for (const std::size_t step : {1, 2, 3, 7, 64, 1000, 65536, 1 << 20}) {
+    const CycleTally tally = count_text(log, static_cast<std::size_t>(step));
+    EXPECT_EQ(tally.games, 4) << step;
+    EXPECT_EQ(tally.cycles, 6001) << step;
+  }
+  const std::string pairs = fixture_log("pairs.log");
+  for (const std::size_t step : {1, 13, 4096}) {
+    const CycleTally tally = count_text(pairs, static_cast<std::size_t>(step));
+    EXPECT_EQ(tally.games, 200) << step;
+    EXPECT_EQ(tally.cycles, 9270360) << step;
+  }
 }
 
 TEST(CycleCountTest, RecordedLogs) {

@@ -1,5 +1,6 @@
 #include "cycles/cycle_line.h"
 
+#include <cstring>
 #include <limits>
 
 #include "platform/ascii.h"
@@ -24,20 +25,31 @@ std::int64_t decimal_value(std::string_view digits) {
 }  // namespace
 
 CycleLine read_cycle_line(std::string_view line) {
-  const std::size_t keyword = line.find(CYCLES_KEYWORD);
-  if (keyword == std::string_view::npos) {
+  // Byte loops: a cycle line is short, and a library search costs more than
+  // the work on so few bytes (the counter reads a million such lines).
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* keyword = begin;
+  while (static_cast<std::size_t>(end - keyword) >= CYCLES_KEYWORD.size() &&
+         std::memcmp(keyword, CYCLES_KEYWORD.data(), CYCLES_KEYWORD.size()) != 0) {
+    ++keyword;
+  }
+  if (static_cast<std::size_t>(end - keyword) < CYCLES_KEYWORD.size()) {
     return {};
   }
   CycleLine result;
   result.game = true;
-  const std::size_t colon = line.find(':', keyword);
-  if (colon == std::string_view::npos) {
+  const char* colon = keyword + CYCLES_KEYWORD.size();  // the keyword holds no ':'
+  while (colon < end && *colon != ':') {
+    ++colon;
+  }
+  if (colon == end) {
     return result;
   }
-  std::size_t first = colon;
-  while (first > keyword && is_digit(line[first - 1])) {
+  const char* first = colon;
+  while (first > keyword && is_digit(first[-1])) {
     --first;
   }
-  result.cycles = decimal_value(line.substr(first, colon - first));
+  result.cycles = decimal_value(std::string_view(first, static_cast<std::size_t>(colon - first)));
   return result;
 }

@@ -1,6 +1,8 @@
 #include "parser/log_reading.h"
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ascii.h"
@@ -9,6 +11,11 @@
 #include "shell/program_stop.h"
 
 namespace {
+
+// The lines that the log reading looks at: those that may be a match header
+// numbered 1, which holds the 1 right before its ':', and score lines. The
+// other headers change nothing and are passed over with every other line.
+constexpr LineMarks LOG_MARKS{"1:", "wins="};
 
 // The first '=' at or after `from`. The figures stand a few bytes after the
 // name, so a byte scanner finds it: a library search costs more on so few
@@ -57,28 +64,56 @@ void open_log(Console& console, FileSystem& disk, ParserState& state, ProgramVar
 }
 
 bool starts_a_run(std::string_view line) {
-  const std::size_t match = line.find("Match");
-  if (match == std::string_view::npos) {
+  // Byte loops: a header is a short line that "Match" opens, and a library
+  // search costs more than the work on so few bytes.
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin;
+  while (end - p >= 5 &&
+         !(p[0] == 'M' && p[1] == 'a' && p[2] == 't' && p[3] == 'c' && p[4] == 'h')) {
+    ++p;
+  }
+  if (end - p < 5) {
     return false;
   }
-  const std::size_t colon = line.find(':', match);
-  if (colon == std::string_view::npos) {
+  p += 5;  // "Match" holds no ':'
+  while (p < end && *p != ':') {
+    ++p;
+  }
+  if (p == end || p == begin || p[-1] != '1') {
     return false;
   }
-  std::size_t first = colon;
-  while (first > 0 && is_digit(line[first - 1])) {
+  // The number is 1 when the digits before its last 1 are all 0.
+  const char* first = p - 1;
+  while (first > begin && first[-1] == '0') {
     --first;
   }
-  const std::string_view digits = line.substr(first, colon - first);
-  const std::size_t significant = digits.find_first_not_of('0');
-  return significant != std::string_view::npos && digits.substr(significant) == "1";
+  return first == begin || !is_digit(first[-1]);
 }
 
-void scan_score_line(NameIndex& index, std::string_view line, ParserState& state) {
+namespace {
+
+// Credits a line in the simulator's layout by its printed names; false when
+// the line is not in the layout or its names are not remembered.
+bool scan_layout_line(PrintedNames& printed, std::string_view line, ParserState& state) {
+  return printed.credit_line(line,
+                             [&](std::uint32_t position, std::uint32_t wins, std::uint32_t ties) {
+                               ++state.roster[position].games;
+                               state.run_wins[position] = wins;
+                               state.run_ties[position] = ties;
+                             });
+}
+
+}  // namespace
+
+void scan_score_line(RosterNames& names, std::string_view line, ParserState& state) {
+  if (names.printed.decides() && scan_layout_line(names.printed, line, state)) {
+    return;
+  }
   if (line.find("wins=") == std::string_view::npos) {
     return;
   }
-  for (const NameIndex::Hit& hit : index.qualified(line, 2)) {
+  for (const NameIndex::Hit& hit : names.index.qualified(line, CREDITS_PER_LINE)) {
     ++state.roster[hit.position].games;
     const std::size_t wins_equals = next_equals(line, hit.offset);
     if (wins_equals == std::string_view::npos) {
@@ -94,6 +129,9 @@ void scan_score_line(NameIndex& index, std::string_view line, ParserState& state
 
 void close_run(ParserState& state) {
   for (std::size_t i = 0; i < state.roster.size(); ++i) {
+    if ((state.run_wins[i] | state.run_ties[i]) == 0) {
+      continue;  // most robots play no match of a run: nothing to add
+    }
     state.roster[i].wins += state.run_wins[i];
     state.roster[i].ties += state.run_ties[i];
     state.run_wins[i] = 0;
@@ -107,21 +145,18 @@ void parse_log(Console& console, ParserState& state, const ProgramVariables& pro
   state.log_file->show_progress(console.progress());
   state.run_wins.assign(state.roster.size(), 0);
   state.run_ties.assign(state.roster.size(), 0);
-  NameIndex index(state.roster);
-  std::string_view line;
-  while (state.log_file->next_line(line, MAX_LOG_LINE)) {
-    // Most log lines are neither match headers nor score lines: one pass of a
-    // byte scanner for the 'M' of "Match" and the 'w' of "wins=" spares two
-    // library searches on each of them (a word a step instead makes the whole
-    // parser 14% slower).
-    const BytesHeld marks = holds_bytes(line, 'M', 'w');
-    if (marks.first && starts_a_run(line)) {
-      close_run(state);
-    }
-    if (marks.second) {
-      scan_score_line(index, line, state);
-    }
-  }
+  RosterNames names(state.roster);
+  // Only match headers and score lines matter: the reader passes over the
+  // other lines without finding where each one ends.
+  state.log_file->for_each_line_holding(MAX_LOG_LINE, LOG_MARKS,
+                                        [&](std::string_view line, MarksHeld held) {
+                                          if (held.first && starts_a_run(line)) {
+                                            close_run(state);
+                                          }
+                                          if (held.second) {
+                                            scan_score_line(names, line, state);
+                                          }
+                                        });
   close_run(state);
   state.log_file.reset();
   console.write_line("OK!");

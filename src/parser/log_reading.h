@@ -9,6 +9,7 @@
 
 #include "parser/name_index.h"
 #include "parser/parser_state.h"
+#include "parser/printed_names.h"
 #include "platform/file_system.h"
 #include "shell/console.h"
 #include "shell/limits.h"
@@ -25,9 +26,18 @@ void parse_log(Console& console, ParserState& state, const ProgramVariables& pro
 /// Whether `line` is a match header numbered 1: the start of a simulator run.
 bool starts_a_run(std::string_view line);
 
+/// The roster's names made ready for the score lines: a line in the
+/// simulator's layout is credited by its printed names, every other line
+/// through the name index.
+struct RosterNames {
+  explicit RosterNames(const std::vector<RobotTally>& roster) : printed(roster), index(roster) {}
+  PrintedNames printed;
+  NameIndex index;
+};
+
 /// Credits at most two roster robots named in a score line with a match and
 /// their latest cumulative figures of the run.
-void scan_score_line(NameIndex& index, std::string_view line, ParserState& state);
+void scan_score_line(RosterNames& names, std::string_view line, ParserState& state);
 
 /// Reads the digits right after the '=' at `equals` into `figure`; false, and
 /// `figure` kept, when none follows. A run longer than 32 bits wraps, like the

@@ -28,8 +28,8 @@ std::vector<Credit> scan(const std::vector<std::string>& names, std::string_view
   plain.roster = state.roster;
   plain.run_wins = state.run_wins;
   plain.run_ties = state.run_ties;
-  NameIndex index(state.roster);
-  scan_score_line(index, line, state);
+  RosterNames roster_names(state.roster);
+  scan_score_line(roster_names, line, state);
   scan_score_line_plainly(line, plain);
   std::vector<Credit> credits;
   for (std::size_t i = 0; i < names.size(); ++i) {

@@ -33,7 +33,7 @@ void scan_score_line_plainly(std::string_view line, ParserState& state) {
   if (line.find("wins=") == std::string_view::npos) {
     return;
   }
-  for (const NameHit& hit : names_credited_plainly(state.roster, line, 2)) {
+  for (const NameHit& hit : names_credited_plainly(state.roster, line, CREDITS_PER_LINE)) {
     ++state.roster[hit.position].games;
     // The wins after the first '=' that follows the name, the ties after the next.
     const std::size_t wins_equals = line.find('=', hit.offset);

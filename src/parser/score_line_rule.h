@@ -15,6 +15,9 @@
 /// The bytes a credited name may stand right after (or at the line's start).
 inline constexpr std::array<char, 5> NAME_BOUNDARIES = {' ', '.', '/', ':', '\\'};
 
+/// The most robots one score line credits.
+inline constexpr std::size_t CREDITS_PER_LINE = 2;
+
 /// Whether `c` may stand right before a credited name.
 bool is_name_boundary(char c);
 

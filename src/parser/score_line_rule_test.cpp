@@ -1,7 +1,9 @@
-// The fast log reading (the name index and the byte scanners) against the plain
+// The fast log reading (the reader's marked lines, the printed names of the
+// simulator's layout, the name index and the byte scanners) against the plain
 // score-line rule: on the real simulator's logs, and on seeded random rosters
-// and lines made of what trips such code up. The table of the rule's cases is
-// held to both ways in log_reading_test.cpp.
+// and lines made of what trips such code up, read in fills of many sizes. The
+// table of the rule's cases is held to both ways in log_reading_test.cpp, and
+// lines in the layout are held to it in printed_names_test.cpp.
 #include "parser/score_line_rule.h"
 
 #include <gtest/gtest.h>
@@ -33,8 +35,10 @@ Tallies tallies_of(const std::vector<RobotTally>& roster) {
   return t;
 }
 
-Tallies read_fast(const std::vector<std::string>& names, const std::string& log) {
-  return tallies_of(parse_in_memory(names, log).roster);
+// `step`: the log is handed to the reader at most that many bytes a read.
+Tallies read_fast(const std::vector<std::string>& names, const std::string& log,
+                  std::size_t step = std::string::npos) {
+  return tallies_of(parse_in_memory(names, log, step).roster);
 }
 
 Tallies read_plainly(const std::vector<std::string>& names, const std::string& log) {
@@ -90,7 +94,9 @@ TEST(FastAgainstPlainTest, TheRecordedLogsGiveTheSameTallies) {
     const std::string log = fixture_log(name);
     ASSERT_FALSE(log.empty()) << name;
     for (const auto& roster : rosters) {
-      EXPECT_EQ(read_fast(roster, log), read_plainly(roster, log)) << name;
+      for (const std::size_t step : {std::size_t{7}, std::size_t{4096}, std::string::npos}) {
+        EXPECT_EQ(read_fast(roster, log, step), read_plainly(roster, log)) << name << " " << step;
+      }
     }
   }
 }
@@ -180,7 +186,7 @@ TEST(FastAgainstPlainTest, SeededRandomRostersAndLines) {
       }
       log += line + (l % 3 == 0 ? "\r\n" : "\n");
     }
-    ASSERT_EQ(read_fast(names, log), read_plainly(names, log))
+    ASSERT_EQ(read_fast(names, log, 1 + r % 97), read_plainly(names, log))
         << "seed " << SEED << ", roster " << r << ":\n"
         << log;
   }

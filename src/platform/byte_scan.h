@@ -17,12 +17,6 @@
 #define ZENTORIO_BYTE_SCAN_SSE2 1
 #endif
 
-/// Whether a text holds each of two bytes.
-struct BytesHeld {
-  bool first = false;   ///< it holds the first byte
-  bool second = false;  ///< it holds the second byte
-};
-
 /// One bit a byte, bit i for the i-th byte of a block of at most 64.
 struct ByteMasks {
   std::uint64_t in_set = 0;    ///< the byte is one of the set
@@ -65,38 +59,6 @@ inline const char* find_first_of(const char* begin, const char* end, char a, cha
   return p;
 }
 
-/// Whether `text` holds `first` and whether it holds `second`.
-inline BytesHeld holds_bytes(std::string_view text, char first, char second) {
-  BytesHeld held;
-  const std::size_t size = text.size();
-  if (size < 8) {
-    for (const char c : text) {
-      held.first = held.first || c == first;
-      held.second = held.second || c == second;
-    }
-    return held;
-  }
-  // No branch on the bytes; the last step overlaps bytes already seen, which
-  // for a yes or no costs nothing and spares a loop over the tail.
-  std::uint64_t firsts = 0;
-  std::uint64_t seconds = 0;
-  const auto take = [&](std::size_t at) {
-    const std::uint64_t word = detail::word_at(text.data() + at);
-    firsts |= detail::holding(word, first);
-    seconds |= detail::holding(word, second);
-  };
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    take(at);
-  }
-  if (at < size) {
-    take(size - 8);
-  }
-  held.first = firsts != 0;
-  held.second = seconds != 0;
-  return held;
-}
-
 /// The masks of the `count` (at most 64) bytes at `bytes`: which are one of
 /// `set`, and which lie in [lowest, highest] (lowest <= highest).
 template <std::size_t N>
@@ -116,6 +78,18 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
     }
   }
   return masks;
+}
+
+/// Whether `text` equals `model`, both `size` bytes, save that where
+/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
+inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
+                            std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    if (text[i] != model[i] && !(may_differ[i] != 0 && text[i] >= '0' && text[i] <= '9')) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace portable
@@ -140,34 +114,6 @@ inline const char* find_first_of(const char* begin, const char* end, char a, cha
   }
   // The last bytes a word or a byte a step: those after `end` may not be read.
   return portable::find_first_of(p, end, a, b, c);
-}
-
-/// Whether `text` holds `first` and whether it holds `second`.
-inline BytesHeld holds_bytes(std::string_view text, char first, char second) {
-  const std::size_t size = text.size();
-  if (size < 16) {
-    return portable::holds_bytes(text, first, second);
-  }
-  const __m128i firsts = _mm_set1_epi8(first);
-  const __m128i seconds = _mm_set1_epi8(second);
-  __m128i seen_first = _mm_setzero_si128();
-  __m128i seen_second = _mm_setzero_si128();
-  const auto take = [&](std::size_t at) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-    seen_first = _mm_or_si128(seen_first, _mm_cmpeq_epi8(bytes, firsts));
-    seen_second = _mm_or_si128(seen_second, _mm_cmpeq_epi8(bytes, seconds));
-  };
-  std::size_t at = 0;
-  for (; at + 16 <= size; at += 16) {
-    take(at);
-  }
-  if (at < size) {
-    take(size - 16);  // the last sixteen bytes, overlapping some already seen
-  }
-  BytesHeld held;
-  held.first = _mm_movemask_epi8(seen_first) != 0;
-  held.second = _mm_movemask_epi8(seen_second) != 0;
-  return held;
 }
 
 /// The masks of the `count` (at most 64) bytes at `bytes`: which are one of
@@ -200,16 +146,40 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
   return masks;
 }
 
+/// Whether `text` equals `model`, both `size` bytes, save that where
+/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
+inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
+                            std::size_t size) {
+  if (size < 16) {
+    return portable::same_but_digits(text, model, may_differ, size);
+  }
+  const __m128i below_digits = _mm_set1_epi8('0' - 1);
+  const __m128i above_digits = _mm_set1_epi8('9' + 1);
+  const __m128i zero = _mm_setzero_si128();
+  // Sixteen bytes a step; the last step overlaps bytes already seen, which for
+  // a yes or no costs nothing. Only a line of the very shape passes, so there
+  // is no early way out.
+  const auto allowed = [&](std::size_t at) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i model_bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(model + at));
+    const __m128i differing = _mm_loadu_si128(reinterpret_cast<const __m128i*>(may_differ + at));
+    const __m128i digits =
+        _mm_and_si128(_mm_cmpgt_epi8(bytes, below_digits), _mm_cmplt_epi8(bytes, above_digits));
+    return _mm_or_si128(_mm_cmpeq_epi8(bytes, model_bytes),
+                        _mm_andnot_si128(_mm_cmpeq_epi8(differing, zero), digits));
+  };
+  __m128i all = allowed(size - 16);
+  for (std::size_t at = 0; at + 16 < size; at += 16) {
+    all = _mm_and_si128(all, allowed(at));
+  }
+  return _mm_movemask_epi8(all) == 0xffff;
+}
+
 #else
 
 /// The first byte of [begin, end) equal to `a`, `b` or `c`; `end` when none is.
 inline const char* find_first_of(const char* begin, const char* end, char a, char b, char c) {
   return portable::find_first_of(begin, end, a, b, c);
-}
-
-/// Whether `text` holds `first` and whether it holds `second`.
-inline BytesHeld holds_bytes(std::string_view text, char first, char second) {
-  return portable::holds_bytes(text, first, second);
 }
 
 /// The masks of the `count` (at most 64) bytes at `bytes`: which are one of
@@ -218,6 +188,13 @@ template <std::size_t N>
 ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<char, N>& set,
                          std::uint8_t lowest, std::uint8_t highest) {
   return portable::classify_bytes(bytes, count, set, lowest, highest);
+}
+
+/// Whether `text` equals `model`, both `size` bytes, save that where
+/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
+inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
+                            std::size_t size) {
+  return portable::same_but_digits(text, model, may_differ, size);
 }
 
 #endif

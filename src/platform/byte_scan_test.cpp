@@ -11,18 +11,6 @@ namespace {
 constexpr char CTRL_Z = 26;
 constexpr std::array<char, 5> BOUNDARIES = {' ', '.', '/', ':', '\\'};
 
-// A text with `hit` at `at` (none when at == size), in a buffer that holds the
-// sixteen bytes after it, as the scanners' callers keep them.
-std::string padded_text(std::size_t size, std::size_t at, char filler, char hit) {
-  std::string text(size + 16, filler);
-  if (at < size) {
-    text[at] = hit;
-  }
-  text.resize(size);
-  text.reserve(size + 16);
-  return text;
-}
-
 TEST(ByteScanTest, FindsTheFirstOfThreeBytesAtEveryPlace) {
   // Every place within and after steps of 8 and 16 bytes, and the bytes after
   // the end, which are never looked at.
@@ -50,24 +38,6 @@ TEST(ByteScanTest, FindsTheFirstOfThreeBytesAtEveryPlace) {
       4);
 }
 
-TEST(ByteScanTest, TellsWhichOfTwoBytesATextHolds) {
-  for (std::size_t size = 0; size < 70; ++size) {
-    for (std::size_t at = 0; at <= size; ++at) {
-      const std::string m = padded_text(size, at, 'x', 'M');
-      const std::string w = padded_text(size, at, 'x', 'w');
-      const bool inside = at < size;
-      for (const BytesHeld held : {holds_bytes(m, 'M', 'w'), portable::holds_bytes(m, 'M', 'w')}) {
-        EXPECT_EQ(held.first, inside) << size << " " << at;
-        EXPECT_FALSE(held.second) << size << " " << at;
-      }
-      for (const BytesHeld held : {holds_bytes(w, 'M', 'w'), portable::holds_bytes(w, 'M', 'w')}) {
-        EXPECT_FALSE(held.first) << size << " " << at;
-        EXPECT_EQ(held.second, inside) << size << " " << at;
-      }
-    }
-  }
-}
-
 TEST(ByteScanTest, ClassifiesBlocksOfUpTo64Bytes) {
   const std::string block = std::string("a.b/c:d\\e f") + "\x7f\x80\xff" + "AZaz09" +
                             std::string(64, 'q') + std::string(16, ' ');
@@ -91,11 +61,43 @@ TEST(ByteScanTest, ClassifiesBlocksOfUpTo64Bytes) {
   EXPECT_EQ(high.in_range, std::uint64_t{0b110} << 11);
 }
 
+TEST(ByteScanTest, TellsATextFromItsModelButForDigitsWhereTheyMayDiffer) {
+  const std::string model = "   (1)      sniper.r: wins=12 ties=0  \t   (2)        rook.r: wins=3";
+  std::string differ(model.size(), '\0');
+  for (const std::size_t at : {27u, 28u, 35u, 66u}) differ[at] = 1;  // the figures' digits
+  struct Case {
+    const char* name;
+    std::string text;
+    bool same;
+  };
+  const Case cases[] = {
+      {"the model itself", model, true},
+      {"other figures of the same widths",
+       "   (1)      sniper.r: wins=99 ties=7  \t   (2)        rook.r: wins=0", true},
+      {"a digit where none may differ",
+       "   (2)      sniper.r: wins=12 ties=0  \t   (2)        rook.r: wins=3", false},
+      {"a non-digit where a digit may differ",
+       "   (1)      sniper.r: wins=1  ties=0  \t   (2)        rook.r: wins=3", false},
+      {"a byte of a name", "   (1)      sniper.r: wins=12 ties=0  \t   (2)        rook.x: wins=3",
+       false},
+      {"the last byte", model.substr(0, model.size() - 1) + "4", true},
+      {"the last byte, not a digit", model.substr(0, model.size() - 1) + "x", false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.text.size(), model.size()) << c.name;
+    EXPECT_EQ(same_but_digits(c.text.data(), model.data(), differ.data(), model.size()), c.same)
+        << c.name;
+    EXPECT_EQ(portable::same_but_digits(c.text.data(), model.data(), differ.data(), model.size()),
+              c.same)
+        << c.name;
+  }
+}
+
 TEST(ByteScanTest, TheFastScannersEqualTheirPortableTwinsOnRandomBytes) {
   // Seeded: the same bytes every run. The alphabet is small, so the bytes
   // looked for stand everywhere, also in runs and at both ends.
   std::mt19937 random(20261222);
-  const std::string alphabet = std::string("\n\r\x1a Mw=./:\\\\az\x80\xff") + '\0';
+  const std::string alphabet = std::string("\n\r\x1a Mw=./:\\\\az09\x80\xff") + '\0';
   for (int round = 0; round < 3000; ++round) {
     const std::size_t size = random() % 300;
     std::string text(size + 16, 'x');
@@ -106,10 +108,6 @@ TEST(ByteScanTest, TheFastScannersEqualTheirPortableTwinsOnRandomBytes) {
               portable::find_first_of(begin, end, '\n', '\r', CTRL_Z))
         << round;
     const std::string_view view(begin, size);
-    const BytesHeld fast = holds_bytes(view, 'M', 'w');
-    const BytesHeld plain = portable::holds_bytes(view, 'M', 'w');
-    ASSERT_EQ(fast.first, plain.first) << round;
-    ASSERT_EQ(fast.second, plain.second) << round;
     const std::size_t count = std::min<std::size_t>(size, 64);
     auto low = static_cast<std::uint8_t>(random());
     auto high = static_cast<std::uint8_t>(random());
@@ -118,6 +116,17 @@ TEST(ByteScanTest, TheFastScannersEqualTheirPortableTwinsOnRandomBytes) {
     const ByteMasks b = portable::classify_bytes(begin, count, BOUNDARIES, low, high);
     ASSERT_EQ(a.in_set, b.in_set) << round;
     ASSERT_EQ(a.in_range, b.in_range) << round;
+    // A model that differs from the text at a few places, digits or not, with
+    // some of them, and some others, allowed to differ.
+    std::string model(view);
+    std::string differ(size, '\0');
+    for (int change = 0; change < 3 && size > 0; ++change) {
+      model[random() % size] = "0x9/:"[random() % 5];
+      differ[random() % size] = static_cast<char>(random() % 2);
+    }
+    ASSERT_EQ(same_but_digits(begin, model.data(), differ.data(), size),
+              portable::same_but_digits(begin, model.data(), differ.data(), size))
+        << round;
   }
 }
 

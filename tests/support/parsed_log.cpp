@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "memory_file_system.h"
+#include "chunked_source.h"
 #include "parser/log_reading.h"
 #include "parser/parser_state.h"
 #include "platform/text_reader.h"
@@ -17,15 +17,14 @@ std::vector<RobotTally> roster_of(const std::vector<std::string>& names) {
   return roster;
 }
 
-ParsedLog parse_in_memory(const std::vector<std::string>& names, const std::string& log) {
-  MemoryFileSystem disk;
-  disk.files["t.log"] = log;
+ParsedLog parse_in_memory(const std::vector<std::string>& names, const std::string& log,
+                          std::size_t step) {
   ScriptedConsole screen("");
   ProgramVariables program;
   program.log_base = "t";
   ParserState state;
   state.roster = roster_of(names);
-  state.log_file = std::make_unique<TextReader>(disk.open_for_reading("t.log"));
+  state.log_file = std::make_unique<TextReader>(chunked(log, step));
   parse_log(screen.console, state, program);
   EXPECT_EQ(state.log_file, nullptr);
   return {state.roster, screen.shown()};

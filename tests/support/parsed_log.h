@@ -2,6 +2,7 @@
 // roster as named and what the parsing showed on the screen.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct ParsedLog {
   std::string screen;
 };
 
-/// Reads `log` with parse_log for a roster of `names`; the log file is checked
-/// to be closed afterwards.
-ParsedLog parse_in_memory(const std::vector<std::string>& names, const std::string& log);
+/// Reads `log` with parse_log for a roster of `names`, the log handed out at
+/// most `step` bytes a read; the log file is checked to be closed afterwards.
+ParsedLog parse_in_memory(const std::vector<std::string>& names, const std::string& log,
+                          std::size_t step = std::string::npos);

@@ -1,0 +1,100 @@
+// The reader's marked lines over any bytes: no crash, no sanitizer report, and
+// for_each_line_holding gives exactly the lines, as next_line reads them,
+// that hold a mark, and says rightly which marks each holds; count_cycles
+// gives the figures of every line passed through read_cycle_line.
+//
+// Input: the first byte is the longest line read (0 to 255, 255 as the log
+// readers read), the second how many bytes the text hands out a read (0: all
+// it is asked for), the third chooses the marks; the rest is the text, where
+// the bytes 0xF0 to 0xF3 stand for "wins=", "1:", "cycles =" and 65536 bytes
+// "x", so that the fuzzer soon writes marks and lines longer than a fill.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cycles/cycle_count.h"
+#include "platform/text_reader.h"
+
+namespace {
+
+class BytesSource : public ByteSource {
+ public:
+  BytesSource(std::string_view bytes, std::size_t step) : bytes_(bytes), step_(step) {}
+  std::size_t read_some(char* buffer, std::size_t size) override {
+    const std::size_t count = std::min({size, step_, bytes_.size() - position_});
+    if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t step_;
+  std::size_t position_ = 0;
+};
+
+struct Marked {
+  std::string line;
+  bool first;
+  bool second;
+  bool operator==(const Marked&) const = default;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t max = static_cast<unsigned char>(input[0]);
+  const auto step_byte = static_cast<unsigned char>(input[1]);
+  const LineMarks choices[] = {{"1:", "wins="}, {"cycles =", {}}, {"w", "=="}, {"x", {}}};
+  const LineMarks marks = choices[static_cast<unsigned char>(input[2]) % 4];
+  std::string text;
+  for (const char c : input.substr(3)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0xF0) {
+      text += "wins=";
+    } else if (byte == 0xF1) {
+      text += "1:";
+    } else if (byte == 0xF2) {
+      text += "cycles =";
+    } else if (byte == 0xF3) {
+      text += std::string(65536, 'x');
+    } else {
+      text += c;
+    }
+  }
+  const std::size_t step = step_byte == 0 ? text.size() + 1 : step_byte;
+
+  std::vector<Marked> fast;
+  TextReader reader(std::make_unique<BytesSource>(text, step));
+  reader.for_each_line_holding(max, marks, [&](std::string_view line, MarksHeld held) {
+    fast.push_back({std::string(line), held.first, held.second});
+  });
+
+  std::vector<Marked> plain;
+  TextReader lines(std::make_unique<BytesSource>(text, text.size() + 1));
+  std::string_view line;
+  CycleTally tally;
+  while (lines.next_line(line, max)) {
+    const bool first = line.find(marks.first) != std::string_view::npos;
+    const bool second = !marks.second.empty() && line.find(marks.second) != std::string_view::npos;
+    if (first || second) plain.push_back({std::string(line), first, second});
+    if (max == MAX_LOG_LINE) add_cycle_line(tally, read_cycle_line(line));
+  }
+  if (fast != plain) __builtin_trap();
+
+  if (max == MAX_LOG_LINE) {
+    TextReader counted(std::make_unique<BytesSource>(text, step));
+    const CycleTally counted_tally = count_cycles(counted);
+    if (counted_tally.games != tally.games || counted_tally.cycles != tally.cycles) {
+      __builtin_trap();
+    }
+  }
+  return 0;
+}
