@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cycles/cycle_count.h"
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 
 namespace {
 

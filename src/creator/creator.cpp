@@ -8,8 +8,8 @@
 #include "creator/robot_list.h"
 #include "creator/schedule.h"
 #include "creator/tournament_settings.h"
-#include "shell/format.h"
-#include "shell/program_stop.h"
+#include "dialogue/format.h"
+#include "dialogue/program_stop.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ void announce_totals(Console& console, const CreatorSession& session) {
 
 }  // namespace
 
-void run_creator(Console& console, FileSystem& disk, ProgramVariables& program) {
+void run_creator(Console& console, FileSystem& disk, Clock& clock, ProgramVariables& program) {
   CreatorSession session;
   console.write_line();
   if (!have_speed_figure(console, program)) {
@@ -143,5 +143,5 @@ void run_creator(Console& console, FileSystem& disk, ProgramVariables& program) 
   count_combinations(session);
   announce_totals(console, session);
   estimate_duration(console, session, program.speed_figure);
-  write_schedule(console, disk, session);
+  write_schedule(console, disk, session, clock_seed(clock));
 }

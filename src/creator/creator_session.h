@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/limits.h"
+#include "dialogue/limits.h"
 
 /// The most robots whose 4-robot combinations can be written in random order.
 constexpr int SHUFFLE_LIMIT = 24;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "shell/format.h"
+#include "dialogue/format.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "creator/creator_session.h"
-#include "shell/console.h"
+#include "dialogue/console.h"
 
 /// What the estimate is computed from.
 struct EstimateInputs {

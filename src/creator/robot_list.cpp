@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "shell/format.h"
-#include "shell/program_stop.h"
+#include "dialogue/format.h"
+#include "dialogue/program_stop.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "creator/creator_session.h"
+#include "dialogue/console.h"
 #include "platform/file_system.h"
-#include "shell/console.h"
 
 /// Fills the robot names of `session` for its robot count, which a search that
 /// finds fewer robots lowers with the user's consent. Ends the program with

@@ -4,8 +4,8 @@
 
 #include "creator/batch_line.h"
 #include "creator/combinations.h"
-#include "platform/text_writer.h"
-#include "shell/program_stop.h"
+#include "dialogue/program_stop.h"
+#include "text/text_writer.h"
 
 namespace {
 
@@ -16,10 +16,10 @@ bool is_shuffled_order(const CreatorSession& session) {
 // One line per combination into `output` (the batch file or the console): in
 // random order from the table, or straight from the loops with no table.
 template <typename Output>
-void write_batch_lines(const CreatorSession& session, SeedSource seed, Output& output) {
+void write_batch_lines(const CreatorSession& session, std::uint64_t seed, Output& output) {
   BatchLineBuilder lines(session);
   if (is_shuffled_order(session)) {
-    ShuffledDraw draw(session.combination_table, seed());
+    ShuffledDraw draw(session.combination_table, seed);
     while (!draw.done()) {
       output.write_line(lines.line(draw.next()));
     }
@@ -65,7 +65,8 @@ void count_combinations(CreatorSession& session) {
   }
 }
 
-void write_schedule(Console& console, FileSystem& disk, CreatorSession& session, SeedSource seed) {
+void write_schedule(Console& console, FileSystem& disk, CreatorSession& session,
+                    std::uint64_t seed) {
   console.write_line();
   console.write("Vuoi salvare i dati su file \"start\"  (s/N) ? ");
   bool to_file = read_yes_no_answer(console, Default::no);

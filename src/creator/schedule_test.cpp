@@ -59,11 +59,8 @@ std::string robots_of(const std::string& line) {
   return line.substr(from, line.find(" <cr") - from);
 }
 
-std::uint64_t seed_7() { return 7; }
-std::uint64_t seed_8() { return 8; }
-
 // The batch file "start" of `session`.
-std::string start_file(CreatorSession& session, SeedSource seed = seed_7) {
+std::string start_file(CreatorSession& session, std::uint64_t seed = 7) {
   ScriptedConsole console("S");
   MemoryFileSystem disk;
   write_schedule(console.console, disk, session, seed);
@@ -136,9 +133,9 @@ TEST(WriteSchedule, ShuffledOrderHoldsEveryCombinationOnce) {
                                               "r02.r r03.r r04.r r05.r"}));
 
   CreatorSession preset = tournament(24, 4, true);
-  const std::string first = start_file(preset, seed_7);
-  EXPECT_EQ(start_file(preset, seed_7), first);
-  const std::string second = start_file(preset, seed_8);
+  const std::string first = start_file(preset, 7);
+  EXPECT_EQ(start_file(preset, 7), first);
+  const std::string second = start_file(preset, 8);
   EXPECT_NE(second, first);
   std::vector<std::string> a = lines_of(first);
   std::vector<std::string> b = lines_of(second);
@@ -201,7 +198,7 @@ TEST(WriteSchedule, TheOutputDialogue) {
     CreatorSession session = tournament(3, 2);
     ScriptedConsole console(c.keys);
     MemoryFileSystem disk;
-    write_schedule(console.console, disk, session);
+    write_schedule(console.console, disk, session, 7);
     EXPECT_EQ(console.shown(), c.shown) << c.name;
     if (c.file.empty()) {
       EXPECT_TRUE(disk.files.empty()) << c.name;
@@ -219,7 +216,7 @@ TEST(WriteSchedule, ABatchFileThatCannotBeCreatedEndsTheProgram) {
   MemoryFileSystem disk;
   disk.uncreatable.insert("nodir/start");
   try {
-    write_schedule(console.console, disk, session);
+    write_schedule(console.console, disk, session, 7);
     FAIL() << "the creator went on";
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.code, 1);
@@ -234,7 +231,7 @@ TEST(WriteSchedule, ZeroCombinationsGiveAnEmptyFile) {
   CreatorSession session = tournament(2, 3);
   ScriptedConsole console("S");
   MemoryFileSystem disk;
-  write_schedule(console.console, disk, session);
+  write_schedule(console.console, disk, session, 7);
   EXPECT_EQ(disk.files.at("start"), "");
   EXPECT_EQ(console.shown().substr(console.shown().size() - 19), "\r\nAttendi ... OK!\r\n");
 }
@@ -256,7 +253,7 @@ TEST(WriteSchedule, AFullDiskIsRunTimeError101) {
     memory.free_space = 1000;
     FileSystem& disk = real_device ? static_cast<FileSystem&>(full_device) : memory;
     try {
-      write_schedule(console.console, disk, session);
+      write_schedule(console.console, disk, session, 7);
       FAIL() << "a full disk went unnoticed";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.number, WRITE_ERROR) << real_device;

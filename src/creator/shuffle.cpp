@@ -1,7 +1,5 @@
 #include "creator/shuffle.h"
 
-#include "platform/clock.h"
-
 ShuffledDraw::ShuffledDraw(const std::vector<Combination>& table, std::uint64_t seed)
     : remaining_(table), generator_(seed) {}
 
@@ -17,6 +15,6 @@ Combination ShuffledDraw::next() {
   return entry;
 }
 
-std::uint64_t clock_seed() {
-  return static_cast<std::uint64_t>(machine_clock().wall_nanoseconds());
+std::uint64_t clock_seed(Clock& clock) {
+  return static_cast<std::uint64_t>(clock.wall_nanoseconds());
 }

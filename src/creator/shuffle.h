@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "creator/creator_session.h"
+#include "text/clock.h"
 
 /// Hands out the entries of a combination table in random order.
 class ShuffledDraw {
@@ -25,8 +26,5 @@ class ShuffledDraw {
   std::mt19937_64 generator_;
 };
 
-/// A seed from the clock, so that two runs give two orders.
-std::uint64_t clock_seed();
-
-/// Where the seed of a random order comes from.
-using SeedSource = std::uint64_t (*)();
+/// A seed from the time of day, so that two runs give two orders.
+std::uint64_t clock_seed(Clock& clock);

@@ -1,7 +1,7 @@
 #include "creator/tournament_settings.h"
 
-#include "shell/format.h"
-#include "shell/typed_number.h"
+#include "dialogue/format.h"
+#include "dialogue/typed_number.h"
 
 std::int32_t preset_repetitions(int robot_count) {
   // With four robots a match, every pair meets in (n - 2)(n - 3) / 2 combinations.

@@ -5,8 +5,8 @@
 #include <cstddef>
 
 #include "cycles/cycle_tally.h"
-#include "platform/text_reader.h"
-#include "shell/limits.h"
+#include "dialogue/limits.h"
+#include "text/text_reader.h"
 
 /// The games and cycles of one log file, read from where `log` stands to its end.
 CycleTally count_cycles(TextReader& log);

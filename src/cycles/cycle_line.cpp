@@ -3,7 +3,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "cycles/cycle_count.h"
 #include "cycles/cycle_tally.h"
-#include "platform/text_reader.h"
-#include "shell/format.h"
-#include "shell/program_stop.h"
+#include "dialogue/format.h"
+#include "dialogue/program_stop.h"
+#include "text/text_reader.h"
 
 namespace {
 

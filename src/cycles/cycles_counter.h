@@ -2,8 +2,8 @@
 // log file after another, with running totals from the second file on.
 #pragma once
 
+#include "dialogue/console.h"
 #include "platform/file_system.h"
-#include "shell/console.h"
 
 /// Runs the counter until the user wants no other file; a log that cannot be
 /// opened ends the program with exit code 1.

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/ascii.h"
-#include "platform/byte_scan.h"
-#include "shell/format.h"
-#include "shell/program_stop.h"
+#include "dialogue/format.h"
+#include "dialogue/program_stop.h"
+#include "text/ascii.h"
+#include "text/byte_scan.h"
 
 namespace {
 

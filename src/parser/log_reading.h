@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dialogue/console.h"
+#include "dialogue/limits.h"
 #include "parser/name_index.h"
 #include "parser/parser_state.h"
 #include "parser/printed_names.h"
 #include "platform/file_system.h"
-#include "shell/console.h"
-#include "shell/limits.h"
 #include "shell/program_variables.h"
 
 /// Sets the log's base name (asked, or lines 1 and 2 of "crobots.ini" in the

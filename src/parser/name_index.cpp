@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/byte_scan.h"
+#include "text/byte_scan.h"
 
 namespace {
 

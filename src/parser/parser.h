@@ -1,8 +1,8 @@
 // The log parser, menu choice 2 and the unattended run.
 #pragma once
 
+#include "dialogue/console.h"
 #include "platform/file_system.h"
-#include "shell/console.h"
 #include "shell/program_variables.h"
 
 /// Runs one whole pass of the parser: roster, log, standings and reports.

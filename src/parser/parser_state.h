@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "parser/robot_tally.h"
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 
 /// What one parser run works on.
 struct ParserState {

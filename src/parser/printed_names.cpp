@@ -4,7 +4,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/ascii.h"
+#include "text/ascii.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "parser/robot_tally.h"
 #include "parser/score_layout.h"
 #include "parser/score_line_rule.h"
-#include "platform/byte_scan.h"
+#include "text/byte_scan.h"
 
 /// A roster robot credited by a score line, with the figures read for it.
 struct LayoutCredit {

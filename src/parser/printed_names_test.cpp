@@ -15,7 +15,7 @@
 #include "parsed_log.h"
 #include "parser/log_reading.h"
 #include "parser/score_line_rule.h"
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
+#include "dialogue/format.h"
+#include "dialogue/program_stop.h"
+#include "dialogue/version.h"
 #include "parser/standings.h"
-#include "platform/text_writer.h"
-#include "shell/format.h"
-#include "shell/program_stop.h"
-#include "shell/version.h"
+#include "text/text_writer.h"
 
 namespace {
 

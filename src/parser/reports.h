@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dialogue/console.h"
 #include "parser/parser_state.h"
 #include "platform/file_system.h"
-#include "shell/console.h"
 #include "shell/program_variables.h"
 
 /// Rows of the screen table between two pauses.

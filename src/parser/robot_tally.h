@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/limits.h"
+#include "dialogue/limits.h"
 
 /// The most characters of a roster name, ".r" included. Names on disk are
 /// longer than 8 + 3, and the simulator prints them whole.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/ascii.h"
-#include "shell/format.h"
-#include "shell/program_stop.h"
+#include "dialogue/format.h"
+#include "dialogue/program_stop.h"
+#include "text/ascii.h"
 
 namespace {
 

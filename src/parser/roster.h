@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "dialogue/console.h"
 #include "parser/parser_state.h"
 #include "platform/file_system.h"
-#include "platform/text_reader.h"
-#include "shell/console.h"
 #include "shell/program_variables.h"
+#include "text/text_reader.h"
 
 /// The most characters of a name typed by hand, before ".r" is added.
 constexpr std::size_t MAX_TYPED_ROBOT = 30;

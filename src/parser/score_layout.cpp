@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/ascii.h"
-#include "platform/byte_scan.h"
+#include "text/ascii.h"
+#include "text/byte_scan.h"
 
 namespace {
 

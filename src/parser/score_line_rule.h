@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "parser/parser_state.h"
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 
 /// The bytes a credited name may stand right after (or at the line's start).
 inline constexpr std::array<char, 5> NAME_BOUNDARIES = {' ', '.', '/', ':', '\\'};

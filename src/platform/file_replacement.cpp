@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/file_sink.h"
-#include "platform/program_exit.h"
 #include "platform/unfinished_files.h"
+#include "text/program_exit.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 /// Opens `path` to be written; nullptr when it cannot be created: a read-only
 /// file, a directory that cannot be written or does not exist, a directory in

@@ -9,9 +9,9 @@
 #include <set>
 #include <string>
 
-#include "platform/program_exit.h"
 #include "platform/unfinished_files.h"
 #include "temp_dir.h"
+#include "text/program_exit.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/program_exit.h"
+#include "text/program_exit.h"
 
 FileSink::~FileSink() {
   if (fd_ >= 0) {

@@ -1,7 +1,7 @@
 // Bytes written to an open file descriptor, each write carried out whole.
 #pragma once
 
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 /// A ByteSink over a descriptor it owns: a failed write (a full disk, a file
 /// size limit) or close throws RunTimeError 101.

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 /// Which entries a directory search returns.
 enum class SearchKind {

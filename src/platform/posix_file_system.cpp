@@ -11,8 +11,8 @@
 #include <ctime>
 
 #include "platform/file_replacement.h"
-#include "platform/name_pattern.h"
-#include "platform/program_exit.h"
+#include "text/name_pattern.h"
+#include "text/program_exit.h"
 
 namespace {
 

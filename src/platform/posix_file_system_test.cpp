@@ -10,10 +10,10 @@
 #include <map>
 
 #include "memory_file_system.h"
-#include "platform/program_exit.h"
-#include "platform/text_reader.h"
-#include "platform/text_writer.h"
 #include "temp_dir.h"
+#include "text/program_exit.h"
+#include "text/text_reader.h"
+#include "text/text_writer.h"
 
 namespace {
 

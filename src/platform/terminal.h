@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console_streams.h"
+#include "text/console_streams.h"
 
 /// How Ctrl-C (SIGINT) ends a program.
 enum class InterruptEnding {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/byte_stream.h"
 #include "play/batch.h"
+#include "text/byte_stream.h"
 
 /// The longest batch line played: far beyond any the creator writes (four
 /// robots of 79 characters and a log), and within what a command line sent to

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/machine_clock.h"
 #include "platform/posix_file_system.h"
 #include "platform/standard_streams.h"
 #include "platform/stop_signals.h"

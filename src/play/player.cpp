@@ -8,10 +8,8 @@
 
 #include "platform/file_lock.h"
 #include "platform/process_environment.h"
-#include "platform/program_exit.h"
 #include "platform/scratch_directories.h"
 #include "platform/standard_streams.h"
-#include "platform/whole_file.h"
 #include "play/batch_reading.h"
 #include "play/checksum.h"
 #include "play/commit.h"
@@ -24,6 +22,8 @@
 #include "play/play_status.h"
 #include "play/recovery.h"
 #include "play/remote_runner.h"
+#include "play/whole_file.h"
+#include "text/program_exit.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/file_system.h"
 #include "play/dispatcher.h"
+#include "text/clock.h"
 
 /// What the player runs on.
 struct PlayerSystem {

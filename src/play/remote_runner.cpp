@@ -4,7 +4,7 @@
 
 #include "creator/batch_line.h"
 #include "platform/scratch_directories.h"
-#include "platform/whole_file.h"
+#include "play/whole_file.h"
 
 namespace {
 

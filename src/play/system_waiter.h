@@ -2,9 +2,9 @@
 // of SignalWatch (a stop asked, a child ended) and the machine's clock.
 #pragma once
 
-#include "platform/clock.h"
 #include "platform/stop_signals.h"
 #include "play/dispatcher.h"
+#include "text/clock.h"
 
 /// EventWaiter over poll(2), the signals watched and a clock.
 class SystemWaiter : public EventWaiter {

@@ -104,13 +104,19 @@ TEST(LongWorkTest, TheProgressFigureLeavesTheScreenAsWithoutIt) {
          disk.files["t.log"] = log;
          disk.files["crobots.ini"] = "nohtml\r\nt\r\nsniper\r\nrook\r\ncounter\r\n";
        },
-       [](Console& console, MemoryFileSystem& disk) { EXPECT_EQ(run_zentorio(console, disk), 0); }},
+       [](Console& console, MemoryFileSystem& disk) {
+         SteppingClock seeds(0);
+         EXPECT_EQ(run_zentorio(console, disk, seeds), 0);
+       }},
       {"cycles counter", "3\rt\rn0\r", [&](MemoryFileSystem& disk) { disk.files["t.log"] = log; },
-       [](Console& console, MemoryFileSystem& disk) { EXPECT_EQ(run_zentorio(console, disk), 0); }},
+       [](Console& console, MemoryFileSystem& disk) {
+         SteppingClock seeds(0);
+         EXPECT_EQ(run_zentorio(console, disk, seeds), 0);
+       }},
       {"creator's batch file", "S", [](MemoryFileSystem&) {},
        [](Console& console, MemoryFileSystem& disk) {
          CreatorSession session = thirty_robots();
-         write_schedule(console, disk, session, [] { return std::uint64_t{7}; });
+         write_schedule(console, disk, session, 7);
        }},
   };
   for (const Work& work : works) {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/text_reader.h"
+#include "text/text_reader.h"
 
 /// The most characters of the HTML page title.
 constexpr std::size_t MAX_HTML_TITLE = 80;

@@ -4,9 +4,9 @@
 
 #include "creator/creator.h"
 #include "cycles/cycles_counter.h"
+#include "dialogue/version.h"
 #include "parser/parser.h"
 #include "shell/program_variables.h"
-#include "shell/version.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ void run_unattended(Console& console, FileSystem& disk, ProgramVariables& progra
   console.write_line("Bye bye ...");
 }
 
-void run_main_menu(Console& console, FileSystem& disk, ProgramVariables& program) {
+void run_main_menu(Console& console, FileSystem& disk, Clock& clock, ProgramVariables& program) {
   program.speed_figure = 0;
   for (;;) {
     console.write_line();
@@ -44,7 +44,7 @@ void run_main_menu(Console& console, FileSystem& disk, ProgramVariables& program
     const std::int32_t menu_choice = console.read_number_or_nothing().value_or(0);
     switch (menu_choice) {
       case 1:
-        run_creator(console, disk, program);
+        run_creator(console, disk, clock, program);
         break;
       case 2:
         run_parser(console, disk, program);
@@ -62,7 +62,7 @@ void run_main_menu(Console& console, FileSystem& disk, ProgramVariables& program
   }
 }
 
-int run_until_stopped(Console& console, FileSystem& disk) {
+int run_until_stopped(Console& console, FileSystem& disk, Clock& clock) {
   try {
     ProgramVariables program;
     write_banner(console);
@@ -75,7 +75,7 @@ int run_until_stopped(Console& console, FileSystem& disk) {
       program.batch_file = std::make_unique<TextReader>(std::move(ini));
       run_unattended(console, disk, program);
     } else {
-      run_main_menu(console, disk, program);
+      run_main_menu(console, disk, clock, program);
     }
     return 0;
   } catch (const ProgramExit& exit) {
@@ -85,9 +85,9 @@ int run_until_stopped(Console& console, FileSystem& disk) {
 
 }  // namespace
 
-int run_zentorio(Console& console, FileSystem& disk) {
+int run_zentorio(Console& console, FileSystem& disk, Clock& clock) {
   try {
-    const int code = run_until_stopped(console, disk);
+    const int code = run_until_stopped(console, disk, clock);
     console.flush();
     return code;
   } catch (const RunTimeError& error) {

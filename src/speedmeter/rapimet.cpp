@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/console_writer.h"
-#include "platform/line_editor.h"
-#include "platform/program_exit.h"
 #include "speedmeter/speed.h"
+#include "text/console_writer.h"
+#include "text/line_editor.h"
+#include "text/program_exit.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "platform/console_streams.h"
 #include "platform/file_system.h"
+#include "text/console_streams.h"
 
 /// Runs rapimet with its first argument (empty when none was given) and
 /// returns the exit code: 0 on every ending it reports itself, 101 when the

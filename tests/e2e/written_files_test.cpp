@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "platform/posix_file_system.h"
-#include "platform/program_exit.h"
 #include "platform/unfinished_files.h"
 #include "process.h"
 #include "scripted_console.h"
 #include "shell/shell.h"
 #include "stepped_file_system.h"
 #include "temp_dir.h"
+#include "text/program_exit.h"
 #include "zentorio_run.h"
 
 namespace {
@@ -164,14 +164,14 @@ TEST(WrittenFiles, AtEveryPointOfTheWritingTheFileIsTheEarlierOneOrTheNewOneWhol
               throw RunTimeError{WRITE_ERROR, "write_line"};
             case Ending::second_writer: {
               ScriptedConsole other(file.script(dir.path() + "/", 1));
-              EXPECT_EQ(run_zentorio(other.console, disk), 0) << what;
+              EXPECT_EQ(run_zentorio(other.console, disk, other.still_clock), 0) << what;
               EXPECT_EQ(read_file(target), second) << what;
               break;
             }
           }
         };
         ScriptedConsole console(file.script(dir.path() + "/", 0));
-        const int code = run_zentorio(console.console, disk);
+        const int code = run_zentorio(console.console, disk, console.still_clock);
         EXPECT_TRUE(reached) << what;
         EXPECT_EQ(temporary_files(dir), std::vector<std::string>{}) << what;
         switch (ending) {

@@ -2,14 +2,15 @@
 // through the console, the way every dialogue of zentorio does, and reports them.
 #include <cstdio>
 
+#include "dialogue/console.h"
+#include "platform/machine_clock.h"
 #include "platform/terminal.h"
-#include "shell/console.h"
 
 int main() {
   TerminalSession terminal;
   StandardInput keyboard;
   StandardOutput screen;
-  Console console(keyboard, screen);
+  Console console(keyboard, screen, machine_clock());
   try {
     console.write("key? ");
     const char key = console.read_key_answer();

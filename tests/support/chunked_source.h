@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/byte_stream.h"
+#include "text/byte_stream.h"
 
 /// A ByteSource that gives at most `step` bytes a read.
 class ChunkedSource : public ByteSource {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/name_pattern.h"
-#include "platform/program_exit.h"
+#include "text/name_pattern.h"
+#include "text/program_exit.h"
 
 namespace {
 

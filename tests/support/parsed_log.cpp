@@ -7,9 +7,9 @@
 #include "chunked_source.h"
 #include "parser/log_reading.h"
 #include "parser/parser_state.h"
-#include "platform/text_reader.h"
 #include "scripted_console.h"
 #include "shell/program_variables.h"
+#include "text/text_reader.h"
 
 std::vector<RobotTally> roster_of(const std::vector<std::string>& names) {
   std::vector<RobotTally> roster;

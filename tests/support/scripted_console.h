@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/console_streams.h"
-#include "shell/console.h"
+#include "dialogue/console.h"
+#include "text/clock.h"
+#include "text/console_streams.h"
 
 /// Keyboard input from a script; -1 once the script is used up.
 class ScriptedKeyboard : public KeyboardInput {
@@ -61,9 +61,12 @@ class SteppingClock : public Clock {
   std::int64_t now_ = 0;
 };
 
-/// A Console over a script and a captured screen.
+/// A Console over a script and a captured screen, timed by a clock that stands
+/// still unless the test hands it one of its own.
 struct ScriptedConsole {
-  explicit ScriptedConsole(std::string input, bool terminal = false, Clock& clock = machine_clock())
+  explicit ScriptedConsole(std::string input, bool terminal = false)
+      : keyboard(std::move(input), terminal), console(keyboard, screen, still_clock) {}
+  ScriptedConsole(std::string input, bool terminal, Clock& clock)
       : keyboard(std::move(input), terminal), console(keyboard, screen, clock) {}
   /// What the screen shows so far, everything buffered included.
   const std::string& shown() {
@@ -71,6 +74,7 @@ struct ScriptedConsole {
     return screen.text;
   }
 
+  SteppingClock still_clock{0};
   ScriptedKeyboard keyboard;
   CapturedScreen screen;
   Console console;

@@ -1,9 +1,0 @@
-#include "platform/ascii.h"
-
-std::string lower_letters(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    c = lower_letter(c);
-  }
-  return lowered;
-}
