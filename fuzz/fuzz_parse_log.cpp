@@ -1,6 +1,6 @@
-// parse_log over any roster and any log bytes: no crash, no sanitizer report,
+// tally_log over any roster and any log bytes: no crash, no sanitizer report,
 // and the tallies of the fast log reading equal those of the plain score-line
-// rule (parse_log_plainly).
+// rule (tally_log_plainly).
 //
 // Input: the first byte is the roster size (mod 101), the second how many
 // bytes the log hands out a read (0: all it is asked for), then the names,
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "parser/log_reading.h"
-#include "parser/score_line_rule.h"
+#include "score_line_rule.h"
 
 namespace {
 
@@ -39,20 +39,6 @@ class BytesSource : public ByteSource {
   std::size_t position_ = 0;
 };
 
-class NoKeyboard : public KeyboardInput {
- public:
-  int read_byte() override { return -1; }
-  bool is_terminal() const override { return false; }
-  bool byte_follows_at_once() override { return false; }
-};
-
-class NoScreen : public ScreenOutput {
- public:
-  bool write(std::string_view) override { return true; }
-  bool is_terminal() const override { return false; }
-  void write_error(std::string_view) override {}
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,18 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto step_byte = static_cast<unsigned char>(input[1]);
   const std::size_t step = step_byte == 0 ? input.size() : step_byte;
   input.remove_prefix(2);
-  ParserState state;
+  std::vector<RobotTally> roster;
   for (std::size_t i = 0; i < count && !input.empty(); ++i) {
     const std::size_t end = std::min(input.find('\n'), input.size());
-    if (end > 0) state.roster.push_back(new_robot(input.substr(0, end)));
+    if (end > 0) roster.push_back(new_robot(input.substr(0, end)));
     input.remove_prefix(std::min(end + 1, input.size()));
   }
-  std::vector<RobotTally> expected = state.roster;
   std::string log_bytes;
   for (const char c : input) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0xE0 && byte <= 0xEF && !state.roster.empty()) {
-      log_bytes += state.roster[(byte - 0xE0u) % state.roster.size()].name;
+    if (byte >= 0xE0 && byte <= 0xEF && !roster.empty()) {
+      log_bytes += roster[(byte - 0xE0u) % roster.size()].name;
     } else if (byte == 0xF0) {
       log_bytes += "wins=";
     } else if (byte == 0xF1) {
@@ -92,23 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   input = log_bytes;
 
-  NoKeyboard keyboard;
-  NoScreen screen;
-  Console console(keyboard, screen);
-  ProgramVariables program;
-  program.log_base = "fuzz";
-  state.log_file = std::make_unique<TextReader>(std::make_unique<BytesSource>(input, step));
-  parse_log(console, state, program);
+  TextReader fast_log(std::make_unique<BytesSource>(input, step));
+  const std::vector<RobotTally> fast = tally_log(fast_log, roster);
 
   // The same log read by the plain rule.
-  ParserState plain;
-  plain.roster = expected;
-  TextReader log(std::make_unique<BytesSource>(input, input.size() + 1));
-  parse_log_plainly(log, plain);
-  expected = plain.roster;
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i].games != state.roster[i].games || expected[i].wins != state.roster[i].wins ||
-        expected[i].ties != state.roster[i].ties) {
+  TextReader plain_log(std::make_unique<BytesSource>(input, input.size() + 1));
+  const std::vector<RobotTally> plain = tally_log_plainly(plain_log, roster);
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    if (plain[i].games != fast[i].games || plain[i].wins != fast[i].wins ||
+        plain[i].ties != fast[i].ties) {
       __builtin_trap();
     }
   }

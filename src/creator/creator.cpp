@@ -13,20 +13,16 @@
 
 namespace {
 
-// The machine's speed figure, asked once a program run; false after "Ops!".
-bool have_speed_figure(Console& console, ProgramVariables& program) {
-  if (program.speed_figure != 0) {
-    return true;
-  }
+// The machine's speed figure, asked once a program run; 0 after "Ops!".
+std::int32_t ask_speed_figure(Console& console) {
   console.write("Quanti Rapimet calcola il tuo PC ? ");
   const std::int32_t figure = console.read_number_answer();
   if (figure <= 0) {
     console.write_line("Ops!");
-    return false;
+    return 0;
   }
-  program.speed_figure = figure;
   console.write_line();
-  return true;
+  return figure;
 }
 
 // The number as typed is checked, so 65538 is no 2 in disguise.
@@ -126,11 +122,15 @@ void announce_totals(Console& console, const CreatorSession& session) {
 
 }  // namespace
 
-void run_creator(Console& console, FileSystem& disk, Clock& clock, ProgramVariables& program) {
+std::int32_t run_creator(Console& console, FileSystem& disk, Clock& clock,
+                         std::int32_t speed_figure) {
   CreatorSession session;
   console.write_line();
-  if (!have_speed_figure(console, program)) {
-    return;
+  if (speed_figure == 0) {
+    speed_figure = ask_speed_figure(console);
+    if (speed_figure == 0) {
+      return 0;
+    }
   }
   session.robot_count = ask_robot_count(console);
   if (ask_for_preset(console)) {
@@ -142,6 +142,7 @@ void run_creator(Console& console, FileSystem& disk, Clock& clock, ProgramVariab
   enter_robot_list(console, disk, session);
   count_combinations(session);
   announce_totals(console, session);
-  estimate_duration(console, session, program.speed_figure);
+  estimate_duration(console, session, speed_figure);
   write_schedule(console, disk, session, clock_seed(clock));
+  return speed_figure;
 }

@@ -1,12 +1,6 @@
 #include "parser/log_reading.h"
 
-#include <array>
-#include <cstdint>
-#include <optional>
-#include <string>
-
-#include "dialogue/format.h"
-#include "dialogue/program_stop.h"
+#include "dialogue/limits.h"
 #include "text/ascii.h"
 #include "text/byte_scan.h"
 
@@ -39,28 +33,6 @@ bool read_figure(std::string_view line, std::size_t equals, std::uint32_t& figur
   }
   figure = value;
   return true;
-}
-
-void open_log(Console& console, FileSystem& disk, ParserState& state, ProgramVariables& program) {
-  if (program.batch_mode) {
-    program.batch_file->read_line(program.html_title, MAX_HTML_TITLE);
-    program.batch_file->read_line(program.log_base, MAX_LOG_BASE);
-    if (auto log = disk.open_for_reading(program.log_base + ".log")) {
-      state.log_file = std::make_unique<TextReader>(std::move(log));
-      return;
-    }
-    stop_program(1);
-  }
-  console.write_line();
-  console.write_line("Inserisci il path completo e il nome del file LOG :");
-  console.write("Non includere l'estensione <.log> ->  ");
-  program.log_base = console.read_text_answer(MAX_LOG_BASE);
-  if (auto log = disk.open_for_reading(program.log_base + ".log")) {
-    state.log_file = std::make_unique<TextReader>(std::move(log));
-    return;
-  }
-  console.write_line("Errore nell'apertura del file " + program.log_base + ".log");
-  stop_program(1);
 }
 
 bool starts_a_run(std::string_view line) {
@@ -139,25 +111,22 @@ void close_run(ParserState& state) {
   }
 }
 
-void parse_log(Console& console, ParserState& state, const ProgramVariables& program) {
-  console.write("Parsing file -> " + program.log_base + ".log...");
-  console.flush();  // a large log takes a while: the user sees what is going on
-  state.log_file->show_progress(console.progress());
+std::vector<RobotTally> tally_log(TextReader& log, std::vector<RobotTally> roster) {
+  ParserState state;
+  state.roster = std::move(roster);
   state.run_wins.assign(state.roster.size(), 0);
   state.run_ties.assign(state.roster.size(), 0);
   RosterNames names(state.roster);
   // Only match headers and score lines matter: the reader passes over the
   // other lines without finding where each one ends.
-  state.log_file->for_each_line_holding(MAX_LOG_LINE, LOG_MARKS,
-                                        [&](std::string_view line, MarksHeld held) {
-                                          if (held.first && starts_a_run(line)) {
-                                            close_run(state);
-                                          }
-                                          if (held.second) {
-                                            scan_score_line(names, line, state);
-                                          }
-                                        });
+  log.for_each_line_holding(MAX_LOG_LINE, LOG_MARKS, [&](std::string_view line, MarksHeld held) {
+    if (held.first && starts_a_run(line)) {
+      close_run(state);
+    }
+    if (held.second) {
+      scan_score_line(names, line, state);
+    }
+  });
   close_run(state);
-  state.log_file.reset();
-  console.write_line("OK!");
+  return state.roster;
 }

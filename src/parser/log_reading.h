@@ -1,27 +1,22 @@
 // Reading the simulator's log into the roster's tallies: the match headers that
 // start each simulator run and the score lines with the cumulative wins and
-// ties of the robots of a match.
+// ties of the robots of a match. A text reader and a roster in, the tallies
+// out: nothing here speaks to the console.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include "dialogue/console.h"
-#include "dialogue/limits.h"
 #include "parser/name_index.h"
 #include "parser/parser_state.h"
 #include "parser/printed_names.h"
-#include "platform/file_system.h"
-#include "shell/program_variables.h"
+#include "text/text_reader.h"
 
-/// Sets the log's base name (asked, or lines 1 and 2 of "crobots.ini" in the
-/// unattended run) and opens base + ".log"; ends the program with exit code 1
-/// when it cannot be opened.
-void open_log(Console& console, FileSystem& disk, ParserState& state, ProgramVariables& program);
-
-/// Reads the open log to its end into the roster's games, wins and ties.
-void parse_log(Console& console, ParserState& state, const ProgramVariables& program);
+/// `roster` with the games, wins and ties that `log` credits it, read from
+/// where it stands to its end.
+std::vector<RobotTally> tally_log(TextReader& log, std::vector<RobotTally> roster);
 
 /// Whether `line` is a match header numbered 1: the start of a simulator run.
 bool starts_a_run(std::string_view line);

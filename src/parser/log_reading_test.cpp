@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "parsed_log.h"
-#include "parser/score_line_rule.h"
+#include "score_line_rule.h"
 
 namespace {
 
@@ -229,7 +229,7 @@ TEST(ParseLogTest, SumsTheLastFiguresOfEveryRun) {
        {{1, 1, 0}, {1, 0, 0}, {0, 0, 0}}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(totals(parse_in_memory({"a.r", "b.r", "c.r"}, c.log).roster), c.expected) << c.name;
+    EXPECT_EQ(totals(tally_in_memory({"a.r", "b.r", "c.r"}, c.log)), c.expected) << c.name;
   }
 }
 
@@ -243,9 +243,9 @@ TEST(ParseLogTest, LineEndsOfEveryKindGiveTheSameTallies) {
     cr += c == '\n' ? '\r' : c;
   }
   const std::vector<Totals> expected = {{3, 4, 0}, {3, 0, 2}};
-  EXPECT_EQ(totals(parse_in_memory({"a.r", "b.r"}, lf).roster), expected);
-  EXPECT_EQ(totals(parse_in_memory({"a.r", "b.r"}, crlf).roster), expected);
-  EXPECT_EQ(totals(parse_in_memory({"a.r", "b.r"}, cr).roster), expected);
+  EXPECT_EQ(totals(tally_in_memory({"a.r", "b.r"}, lf)), expected);
+  EXPECT_EQ(totals(tally_in_memory({"a.r", "b.r"}, crlf)), expected);
+  EXPECT_EQ(totals(tally_in_memory({"a.r", "b.r"}, cr)), expected);
 }
 
 TEST(ParseLogTest, LongScoreLinesKeepTheirLastFigures) {
@@ -254,20 +254,14 @@ TEST(ParseLogTest, LongScoreLinesKeepTheirLastFigures) {
       "   (1)  longname.r: wins=1000 ties=1000  \t   (2)   another.r: wins=1234 "
       "ties=5678  \n";
   ASSERT_GT(line.size(), 80u);
-  EXPECT_EQ(totals(parse_in_memory({"longname.r", "another.r"}, line).roster),
+  EXPECT_EQ(totals(tally_in_memory({"longname.r", "another.r"}, line)),
             (std::vector<Totals>{{1, 1000, 1000}, {1, 1234, 5678}}));
   // Past 255 characters the line is cut: a name there is not seen, a figure
   // cut off keeps the run's value.
   const std::string cut = std::string(240, ' ') + "a.r: wins=12 ties=3 b.r: wins=1 ties=1\n";
   EXPECT_EQ(
-      totals(parse_in_memory({"a.r", "b.r"}, header(1) + score("a.r", 5, 5, "b.r", 0, 0) + cut)
-                 .roster),
+      totals(tally_in_memory({"a.r", "b.r"}, header(1) + score("a.r", 5, 5, "b.r", 0, 0) + cut)),
       (std::vector<Totals>{{2, 12, 5}, {1, 0, 0}}));
-}
-
-TEST(ParseLogTest, WritesItsProgressLine) {
-  EXPECT_EQ(parse_in_memory({}, header(1) + score("a.r", 1, 0, "b.r", 0, 0)).screen,
-            "Parsing file -> t.log...OK!\r\n");
 }
 
 }  // namespace

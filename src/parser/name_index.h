@@ -5,7 +5,8 @@
 // names turns most places down; otherwise the first 8, 4, 2 or 1 bytes are
 // looked up in a small hash table, one for each length of key, and only the
 // names with that key are compared, a word at a time. It gives exactly what
-// names_credited_plainly (score_line_rule.h) gives; the tests hold it to that.
+// the plain score-line rule of the tests (tests/reference) gives; they hold it
+// to that.
 #pragma once
 
 #include <array>
@@ -16,7 +17,7 @@
 #include <vector>
 
 #include "parser/robot_tally.h"
-#include "parser/score_line_rule.h"
+#include "parser/score_line.h"
 
 /// The roster's names, indexed for the score-line rule.
 class NameIndex {

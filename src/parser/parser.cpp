@@ -1,32 +1,37 @@
 #include "parser/parser.h"
 
-#include "parser/log_reading.h"
-#include "parser/parser_state.h"
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "parser/log_dialogue.h"
 #include "parser/reports.h"
 #include "parser/roster.h"
+#include "parser/standings.h"
 
-void run_parser(Console& console, FileSystem& disk, ProgramVariables& program) {
-  ParserState state;
-  program.search_path = "none";
-  if (program.batch_mode) {
-    open_log(console, disk, state, program);
-    read_batch_roster(*program.batch_file, state);
-    parse_log(console, state, program);
-    report_results(console, disk, state, program);
-    return;
-  }
+void run_parser_unattended(Console& console, FileSystem& disk, const BatchFile& batch) {
+  OpenedLog log = open_batch_log(disk, batch.log_base);
+  std::vector<RobotTally> standings = parse_log(console, std::move(log), batch.roster);
+  compute_standings(standings);
+  report_results_unattended(console, disk, standings, batch.log_base, batch.html_title);
+}
+
+void run_parser(Console& console, FileSystem& disk) {
   console.write_line();
   console.write("Inserimento robots <M>anuale o <A>utomatico ?  -> ");
+  std::vector<RobotTally> roster;
   if (console.read_key_answer() == 'M') {
     console.write_line("Manuale");
-    enter_roster_manually(console, state);
+    roster = enter_roster_manually(console);
   } else {
     console.write_line("Automatico");
-    search_roster(console, disk, state, program);
+    roster = search_roster(console, disk);
   }
-  open_log(console, disk, state, program);
-  parse_log(console, state, program);
-  report_results(console, disk, state, program);
+  OpenedLog log = open_log(console, disk);
+  const std::string log_base = log.base;
+  std::vector<RobotTally> standings = parse_log(console, std::move(log), std::move(roster));
+  compute_standings(standings);
+  report_results(console, disk, standings, log_base);
   console.write_line();
   console.write_line("OK!");
 }

@@ -1,9 +1,13 @@
-// The log parser, menu choice 2 and the unattended run.
+// The log parser: menu choice 2, and the unattended run of "crobots.ini".
 #pragma once
 
 #include "dialogue/console.h"
+#include "parser/batch_file.h"
 #include "platform/file_system.h"
-#include "shell/program_variables.h"
 
-/// Runs one whole pass of the parser: roster, log, standings and reports.
-void run_parser(Console& console, FileSystem& disk, ProgramVariables& program);
+/// Runs one whole pass of the parser as a dialogue: roster, log, standings and
+/// reports, each asked for.
+void run_parser(Console& console, FileSystem& disk);
+
+/// Runs the parser once on what "crobots.ini" says, asking nothing.
+void run_parser_unattended(Console& console, FileSystem& disk, const BatchFile& batch);

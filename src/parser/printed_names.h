@@ -9,8 +9,8 @@
 //   the digits of its figures, is checked in one pass of a byte scanner, and
 //   only the figures of its credits are read.
 // For a roster whose names cannot stand anywhere else in such a line, that
-// gives exactly what names_credited_plainly (score_line_rule.h) gives; the
-// tests hold it to that.
+// gives exactly what the plain score-line rule of the tests (tests/reference)
+// gives; they hold it to that.
 #pragma once
 
 #include <array>
@@ -25,7 +25,7 @@
 
 #include "parser/robot_tally.h"
 #include "parser/score_layout.h"
-#include "parser/score_line_rule.h"
+#include "parser/score_line.h"
 #include "text/byte_scan.h"
 
 /// A roster robot credited by a score line, with the figures read for it.

@@ -14,7 +14,7 @@
 #include "chunked_source.h"
 #include "parsed_log.h"
 #include "parser/log_reading.h"
-#include "parser/score_line_rule.h"
+#include "score_line_rule.h"
 #include "text/text_reader.h"
 
 namespace {
@@ -221,11 +221,9 @@ TEST(LayoutAgainstPlainTest, SeededRandomLogsGiveThePlainTallies) {
              (match % 5 == 0 ? "\r\n" : "\n") + random.line(names) + "\n\n";
     }
     const std::size_t step = 1 + steps() % 500;
-    ParserState plain;
-    plain.roster = roster_of(names);
     TextReader reader(chunked(log, log.size() + 1));
-    parse_log_plainly(reader, plain);
-    ASSERT_EQ(tallies_of(parse_in_memory(names, log, step).roster), tallies_of(plain.roster))
+    const std::vector<RobotTally> plain = tally_log_plainly(reader, roster_of(names));
+    ASSERT_EQ(tallies_of(tally_in_memory(names, log, step)), tallies_of(plain))
         << "seed " << SEED + 1 << ", roster " << r << ", step " << step << ":\n"
         << log;
   }

@@ -2,18 +2,14 @@
 
 #include <memory>
 
-#include "dialogue/format.h"
 #include "dialogue/program_stop.h"
-#include "dialogue/version.h"
-#include "parser/standings.h"
+#include "parser/report_texts.h"
 #include "text/text_writer.h"
 
 namespace {
 
 constexpr std::string_view NO_HTML = "nohtml";
 constexpr std::string_view BATCH_DESCRIPTION = "Torneo di Crobots";
-
-std::string whole(std::uint32_t value) { return format_whole(static_cast<std::int64_t>(value)); }
 
 void wait_for_key(Console& console) {
   console.write("Premi un tasto qualsiasi ...");
@@ -68,8 +64,8 @@ void show_table(Console& console, const std::vector<RobotTally>& roster, bool in
 }
 
 void save_text_file(Console& console, FileSystem& disk, const std::vector<RobotTally>& roster,
-                    const ProgramVariables& program) {
-  const std::string path = program.log_base + ".txt";
+                    const std::string& log_base) {
+  const std::string path = log_base + ".txt";
   console.write("Vuoi salvare i risultati sul file " + path + " ? [S/n] ");
   if (!read_yes_no_answer(console, Default::yes)) {
     return;
@@ -86,18 +82,18 @@ void save_text_file(Console& console, FileSystem& disk, const std::vector<RobotT
   console.write_line();
 }
 
-void save_csv_file(Console& console, FileSystem& disk, ParserState& state) {
+void save_csv_file(Console& console, FileSystem& disk, const std::vector<RobotTally>& roster) {
   console.write("Vuoi salvare i risultati su file EXCEL CSV ? [S/n] ");
   if (!read_yes_no_answer(console, Default::yes)) {
     console.write_line();
     return;
   }
   console.write("Inserisci il nome e il path del file senza estensione (.csv) ->  ");
-  state.report_base = console.read_text_answer(MAX_REPORT_BASE);
-  const auto file = create_report(console, disk, state.report_base + ".csv", state.report_base);
+  const std::string base = console.read_text_answer(MAX_REPORT_BASE);
+  const auto file = create_report(console, disk, base + ".csv", base);
   console.write_line();
   file->write_line("Nome CRobot;Giocate;Vinte;Nulle;Perse;Punti;Efficienza");
-  for (const RobotTally& robot : state.roster) {
+  for (const RobotTally& robot : roster) {
     file->write_line(csv_row(robot));
   }
   file->close();
@@ -105,130 +101,50 @@ void save_csv_file(Console& console, FileSystem& disk, ParserState& state) {
   console.write_line();
 }
 
-void save_html_file(Console& console, FileSystem& disk, ParserState& state,
-                    ProgramVariables& program) {
-  const bool interactive = !program.batch_mode;
-  if (interactive) {
-    console.write("Vuoi salvare i risultati su file HTML ? [S/n] ");
-    if (!read_yes_no_answer(console, Default::yes)) {
-      return;
-    }
-    console.write("Inserisci il nome e il path del file senza estensione (.html) ->  ");
-    state.report_base = console.read_text_answer(MAX_REPORT_BASE);
-  } else {
-    state.report_base = program.log_base;
-    if (program.html_title == NO_HTML) {
-      return;
-    }
+// Writes the page of `roster` into `file` and closes it.
+void write_page(TextWriter& file, const std::vector<RobotTally>& roster, std::string_view title,
+                std::string_view description) {
+  for (const std::string& line : html_page(roster, title, description)) {
+    file.write_line(line);
   }
-  const auto file = create_report(console, disk, state.report_base + ".html", state.report_base);
-  if (interactive) {
-    console.write("Inserisci il titolo della pagina HTML -> ");
-    program.html_title = console.read_text_answer(MAX_HTML_TITLE);
-    console.write("Inserisci la descrizione della pagina HTML -> ");
-    state.html_description = console.read_text_answer(MAX_HTML_DESCRIPTION);
-    console.write_line();
-  } else {
-    state.html_description = BATCH_DESCRIPTION;
+  file.close();
+}
+
+void save_html_file(Console& console, FileSystem& disk, const std::vector<RobotTally>& roster) {
+  console.write("Vuoi salvare i risultati su file HTML ? [S/n] ");
+  if (!read_yes_no_answer(console, Default::yes)) {
+    return;
   }
-  for (const std::string& line :
-       html_page(state.roster, program.html_title, state.html_description)) {
-    file->write_line(line);
-  }
-  file->close();
-  if (interactive) {
-    console.write_line("Fatto ...");
-  }
+  console.write("Inserisci il nome e il path del file senza estensione (.html) ->  ");
+  const std::string base = console.read_text_answer(MAX_REPORT_BASE);
+  // The file is created before its title and description are asked: a name
+  // that cannot be created ends the program without asking them.
+  const auto file = create_report(console, disk, base + ".html", base);
+  console.write("Inserisci il titolo della pagina HTML -> ");
+  const std::string title = console.read_text_answer(MAX_HTML_TITLE);
+  console.write("Inserisci la descrizione della pagina HTML -> ");
+  const std::string description = console.read_text_answer(MAX_HTML_DESCRIPTION);
+  console.write_line();
+  write_page(*file, roster, title, description);
+  console.write_line("Fatto ...");
 }
 
 }  // namespace
 
-std::string standing_row(std::size_t position, const RobotTally& robot) {
-  return format_whole(static_cast<std::int64_t>(position), 3) + ") " + format_text(robot.name, 10) +
-         "   " + format_whole(robot.games, 7) + "   " + format_whole(robot.wins, 6) + "   " +
-         format_whole(robot.ties, 6) + "   " + format_whole(robot.losses, 6) + "   " +
-         format_whole(robot.points, 8) + "    " + format_real(robot.efficiency, 4, 1);
+void report_results(Console& console, FileSystem& disk, const std::vector<RobotTally>& standings,
+                    const std::string& log_base) {
+  show_table(console, standings, true);
+  save_text_file(console, disk, standings, log_base);
+  save_csv_file(console, disk, standings);
+  save_html_file(console, disk, standings);
 }
 
-std::string efficiency_text(double efficiency) {
-  std::string text = format_real(efficiency, 0, 1);
-  const std::size_t point = text.find('.');
-  if (point != std::string::npos) {
-    text[point] = ',';
+void report_results_unattended(Console& console, FileSystem& disk,
+                               const std::vector<RobotTally>& standings,
+                               const std::string& log_base, const std::string& html_title) {
+  show_table(console, standings, false);
+  if (html_title != NO_HTML) {
+    write_page(*create_report(console, disk, log_base + ".html", log_base), standings, html_title,
+               BATCH_DESCRIPTION);
   }
-  return text + "%";
-}
-
-std::string csv_row(const RobotTally& robot) {
-  return robot.name + ";" + whole(robot.games) + ";" + whole(robot.wins) + ";" + whole(robot.ties) +
-         ";" + whole(robot.losses) + ";" + whole(robot.points) + ";" +
-         efficiency_text(robot.efficiency);
-}
-
-std::string escape_html(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
-
-std::vector<std::string> html_page(const std::vector<RobotTally>& roster, std::string_view title,
-                                   std::string_view description) {
-  std::vector<std::string> lines = {
-      "<html>",
-      "<!-- Classifica di un torneo di Crobots, scritta da Zentorio -->",
-      "<!-- Zentorio e' scritto e curato dagli sviluppatori di Zentorio -->",
-      "<!-- Zentorio e' software libero, distribuito con licenza MIT -->",
-      "<head>",
-      std::string("<meta name=\"GENERATOR\" content=\"ZENTORIO ") + ZENTORIO_VERSION_TEXT + "\">",
-      "<meta name=\"KEYWORDS\" content=\"Crobots Zentorio\">",
-      "<meta name=\"DESCRIPTION\" content=\"" + std::string(description) + "\">",
-      "<title>" + std::string(title) + "</title>",
-      "</head>",
-      "<body text=\"#000000\" bgcolor=\"#FFFFFF\"><center>",
-      "<table border>",
-      "<caption align=top>" + std::string(title) + "</caption>",
-      "<tr nowrap>",
-      "<th>Pos.</th><th>Nome CRobot</th><th>Giocate</th><th>Vinte</th><th>Nulle</th>"
-      "<th>Perse</th><th>Punti</th><th>Efficienza</th>",
-  };
-  for (std::size_t i = 0; i < roster.size(); ++i) {
-    const RobotTally& robot = roster[i];
-    lines.push_back("<tr><td>" + format_whole(static_cast<std::int64_t>(i + 1)) + "</td><td>" +
-                    escape_html(robot.name) + "</td><td>" + whole(robot.games) + "</td><td>" +
-                    whole(robot.wins) + "</td><td>" + whole(robot.ties) + "</td><td>" +
-                    whole(robot.losses) + "</td><td>" + whole(robot.points) + "</td><td>" +
-                    efficiency_text(robot.efficiency) + "</td></tr>");
-  }
-  lines.push_back("</table></center></body></html>");
-  return lines;
-}
-
-void report_results(Console& console, FileSystem& disk, ParserState& state,
-                    ProgramVariables& program) {
-  compute_standings(state.roster);
-  const bool interactive = !program.batch_mode;
-  show_table(console, state.roster, interactive);
-  if (interactive) {
-    save_text_file(console, disk, state.roster, program);
-    save_csv_file(console, disk, state);
-  }
-  save_html_file(console, disk, state, program);
 }

@@ -4,13 +4,8 @@
 
 #include "dialogue/format.h"
 #include "dialogue/program_stop.h"
-#include "text/ascii.h"
 
 namespace {
-
-/// The most characters of a robot line of "crobots.ini" that are read; with
-/// ".r" they fill a roster name.
-constexpr std::size_t MAX_BATCH_LINE = 30;
 
 bool already_in_roster(const std::vector<RobotTally>& roster, const std::string& name) {
   return std::any_of(roster.begin(), roster.end(),
@@ -29,7 +24,8 @@ void ask_to_go_on_with_full_roster(Console& console) {
 
 }  // namespace
 
-void enter_roster_manually(Console& console, ParserState& state) {
+std::vector<RobotTally> enter_roster_manually(Console& console) {
+  std::vector<RobotTally> roster;
   std::int32_t count = 0;
   do {
     console.write_line();
@@ -46,34 +42,35 @@ void enter_roster_manually(Console& console, ParserState& state) {
       console.write("Robot n^ " + format_whole(k) + " -> ");
       typed = console.read_text_answer(MAX_TYPED_ROBOT);
     }
-    state.roster.push_back(new_robot(typed + ".r"));
+    roster.push_back(new_robot(typed + ".r"));
   }
   console.write_line();
   console.write_line("Robots totali         -> " + format_whole(count));
+  return roster;
 }
 
-void search_roster(Console& console, FileSystem& disk, ParserState& state,
-                   ProgramVariables& program) {
-  std::vector<RobotTally>& roster = state.roster;
+std::vector<RobotTally> search_roster(Console& console, FileSystem& disk) {
+  std::vector<RobotTally> roster;
+  std::string search_path;  // the directory of the latest search
   bool more = true;
   while (roster.empty() || more) {
     console.write_line();
     console.write("Inserisci il path completo dei Crobots -> ");
-    const std::string previous = program.search_path;
-    program.search_path = console.read_text_answer(MAX_SEARCH_PATH);
+    const std::string previous = search_path;
+    search_path = console.read_text_answer(MAX_SEARCH_PATH);
     // The names found in this directory and taken into the roster; a duplicate
     // is shown under the number the next name will get.
     std::size_t found = 0;
 
-    if (!roster.empty() && program.search_path == previous) {
+    if (!roster.empty() && search_path == previous) {
       console.write_line("Non posso cercare nella stessa subdirectory !");
       console.write_line("I crobots devono essere tutti diversi !");
     } else {
       for (const std::string& entry :
-           disk.find_entries(program.search_path + "*.r", SearchKind::every_entry)) {
+           disk.find_entries(search_path + "*.r", SearchKind::every_entry)) {
         if (roster.size() >= static_cast<std::size_t>(MAX_ROBOTS)) {
           ask_to_go_on_with_full_roster(console);
-          return;  // the roster holds MAX_ROBOTS robots
+          return roster;  // it holds MAX_ROBOTS robots
         }
         // The name as it is on disk, letters unchanged: the simulator prints it so.
         const std::string name = cut_text(entry, MAX_ROBOT_NAME);
@@ -108,19 +105,5 @@ void search_roster(Console& console, FileSystem& disk, ParserState& state,
       more = read_yes_no_answer(console, Default::yes);
     }
   }
-}
-
-std::string batch_robot_name(std::string_view line) {
-  return cut_text(lower_letters(line.substr(0, MAX_BATCH_LINE)) + ".r", MAX_ROBOT_NAME);
-}
-
-void read_batch_roster(TextReader& batch_file, ParserState& state) {
-  std::string line;
-  while (state.roster.size() < static_cast<std::size_t>(MAX_ROBOTS) &&
-         batch_file.read_line(line, MAX_BATCH_LINE)) {
-    // An empty line names no robot: it would only add a row that no log can fill.
-    if (!line.empty()) {
-      state.roster.push_back(new_robot(batch_robot_name(line)));
-    }
-  }
+  return roster;
 }

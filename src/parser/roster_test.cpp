@@ -7,9 +7,9 @@
 
 namespace {
 
-std::vector<std::string> names_of(const ParserState& state) {
+std::vector<std::string> names_of(const std::vector<RobotTally>& roster) {
   std::vector<std::string> names;
-  for (const RobotTally& robot : state.roster) {
+  for (const RobotTally& robot : roster) {
     names.push_back(robot.name);
   }
   return names;
@@ -24,55 +24,11 @@ int exit_code_of(const std::function<void()>& run) {
   return -1;  // returned normally
 }
 
-TEST(BatchRosterTest, NameLinesBecomeLowerCaseFileNames) {
-  struct Case {
-    const char* line;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"killer", "killer.r"},
-      {"KILLER", "killer.r"},
-      {"Abcdefgh", "abcdefgh.r"},
-      {"abcdefghijk", "abcdefghijk.r"},
-      {"R\xc8x 1", "r\xc8x 1.r"},
-      {"Abcdefghijklmnopqrstuvwxyz1234", "abcdefghijklmnopqrstuvwxyz1234.r"},
-      {"abcdefghijklmnopqrstuvwxyz12345", "abcdefghijklmnopqrstuvwxyz1234.r"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(batch_robot_name(c.line), c.name) << c.line;
-  }
-}
-
-TEST(BatchRosterTest, ReadsTheRestOfTheFileUpToTheHundredthRobot) {
-  MemoryFileSystem disk;
-  std::string lines;
-  for (int i = 1; i <= 150; ++i) {
-    lines += "Bot" + std::to_string(i) + "\r\n";
-  }
-  disk.files["ini"] = "KILLER\r\n\r\nrook\nsniper_with_a_much_longer_name_x\r" + lines;
-  TextReader ini(disk.open_for_reading("ini"));
-  ParserState state;
-  read_batch_roster(ini, state);
-  ASSERT_EQ(state.roster.size(), MAX_ROBOTS);
-  EXPECT_EQ(state.roster[0].name, "killer.r");
-  EXPECT_EQ(state.roster[1].name, "rook.r");  // the empty line names no robot
-  EXPECT_EQ(state.roster[2].name, "sniper_with_a_much_longer_name.r");
-  EXPECT_EQ(state.roster[3].name, "bot1.r");
-  EXPECT_EQ(state.roster[99].name, "bot97.r");
-
-  disk.files["short"] = "";
-  TextReader empty(disk.open_for_reading("short"));
-  ParserState none;
-  read_batch_roster(empty, none);
-  EXPECT_TRUE(none.roster.empty());
-}
-
 TEST(ManualRosterTest, AsksTheCountAgainAndTakesNamesAsTyped) {
   const std::string thirty = "Abcdefghijklmnopqrstuvwxyz1234";
   ScriptedConsole screen("0\r101\r-3\r3\rKiller\r\r" + thirty + "5\rKiller\r");
-  ParserState state;
-  enter_roster_manually(screen.console, state);
-  EXPECT_EQ(names_of(state), (std::vector<std::string>{"Killer.r", thirty + ".r", "Killer.r"}));
+  EXPECT_EQ(names_of(enter_roster_manually(screen.console)),
+            (std::vector<std::string>{"Killer.r", thirty + ".r", "Killer.r"}));
   EXPECT_EQ(screen.shown(),
             "\r\nInserisci il numero di ROBOTS -> 0\r\n"
             "\r\nInserisci il numero di ROBOTS -> 101\r\n"
@@ -94,9 +50,7 @@ TEST(ManualRosterTest, CountsBeyondSixteenBitsAreAskedAgain) {
     typed += "r\r";
   }
   ScriptedConsole screen(typed);
-  ParserState state;
-  enter_roster_manually(screen.console, state);
-  EXPECT_EQ(state.roster.size(), 100u);
+  EXPECT_EQ(enter_roster_manually(screen.console).size(), 100u);
   EXPECT_NE(screen.shown().find("-> 65538\r\n\r\nInserisci il numero di ROBOTS -> 100\r\n"),
             std::string::npos);
 }
@@ -109,11 +63,9 @@ struct SearchRun {
 
 SearchRun search(MemoryFileSystem& disk, const std::string& typed) {
   ScriptedConsole screen(typed);
-  ParserState state;
-  ProgramVariables program;
-  program.search_path = "none";
-  const int code = exit_code_of([&] { search_roster(screen.console, disk, state, program); });
-  return {names_of(state), screen.shown(), code};
+  std::vector<std::string> names;
+  const int code = exit_code_of([&] { names = names_of(search_roster(screen.console, disk)); });
+  return {names, screen.shown(), code};
 }
 
 TEST(SearchRosterTest, KeepsNamesAsFoundAndRefusesDuplicates) {

@@ -4,7 +4,7 @@
 // and lines made of what trips such code up, read in fills of many sizes. The
 // table of the rule's cases is held to both ways in log_reading_test.cpp, and
 // lines in the layout are held to it in printed_names_test.cpp.
-#include "parser/score_line_rule.h"
+#include "score_line_rule.h"
 
 #include <gtest/gtest.h>
 
@@ -38,17 +38,14 @@ Tallies tallies_of(const std::vector<RobotTally>& roster) {
 // `step`: the log is handed to the reader at most that many bytes a read.
 Tallies read_fast(const std::vector<std::string>& names, const std::string& log,
                   std::size_t step = std::string::npos) {
-  return tallies_of(parse_in_memory(names, log, step).roster);
+  return tallies_of(tally_in_memory(names, log, step));
 }
 
 Tallies read_plainly(const std::vector<std::string>& names, const std::string& log) {
   MemoryFileSystem disk;
   disk.files["t.log"] = log;
   TextReader reader(disk.open_for_reading("t.log"));
-  ParserState state;
-  state.roster = roster_of(names);
-  parse_log_plainly(reader, state);
-  return tallies_of(state.roster);
+  return tallies_of(tally_log_plainly(reader, roster_of(names)));
 }
 
 bool same_hits(std::span<const NameHit> fast, const std::vector<NameHit>& plain) {

@@ -5,8 +5,9 @@
 #include "creator/creator.h"
 #include "cycles/cycles_counter.h"
 #include "dialogue/version.h"
+#include "parser/batch_file.h"
 #include "parser/parser.h"
-#include "shell/program_variables.h"
+#include "text/text_reader.h"
 
 namespace {
 
@@ -19,18 +20,24 @@ void write_banner(Console& console) {
   console.write_line("Software libero, distribuito con licenza MIT.");
 }
 
-void run_unattended(Console& console, FileSystem& disk, ProgramVariables& program) {
+// The parser once, on what "crobots.ini" says: the file is read whole, then closed.
+void run_unattended(Console& console, FileSystem& disk, std::unique_ptr<ByteSource> ini) {
   console.write_line();
   console.write_line("Batch mode on...");
   console.write_line();
-  console.flush();  // before the log is opened
-  run_parser(console, disk, program);
-  program.batch_file.reset();
+  console.flush();  // before crobots.ini is read and the log opened
+  BatchFile batch;
+  {
+    TextReader file(std::move(ini));
+    batch = read_batch_file(file);
+  }
+  run_parser_unattended(console, disk, batch);
   console.write_line("Bye bye ...");
 }
 
-void run_main_menu(Console& console, FileSystem& disk, Clock& clock, ProgramVariables& program) {
-  program.speed_figure = 0;
+void run_main_menu(Console& console, FileSystem& disk, Clock& clock) {
+  // The machine's speed figure for the creator's estimate, asked by its first run.
+  std::int32_t speed_figure = 0;
   for (;;) {
     console.write_line();
     console.write_line("Quale utility vuoi utilizzare ?");
@@ -44,10 +51,10 @@ void run_main_menu(Console& console, FileSystem& disk, Clock& clock, ProgramVari
     const std::int32_t menu_choice = console.read_number_or_nothing().value_or(0);
     switch (menu_choice) {
       case 1:
-        run_creator(console, disk, clock, program);
+        speed_figure = run_creator(console, disk, clock, speed_figure);
         break;
       case 2:
-        run_parser(console, disk, program);
+        run_parser(console, disk);
         break;
       case 3:
         run_cycles_counter(console, disk);
@@ -64,18 +71,14 @@ void run_main_menu(Console& console, FileSystem& disk, Clock& clock, ProgramVari
 
 int run_until_stopped(Console& console, FileSystem& disk, Clock& clock) {
   try {
-    ProgramVariables program;
     write_banner(console);
     // The probe may wait (a "crobots.ini" on a slow disk, or not a plain file):
     // the banner is on the screen first.
     console.flush();
-    program.html_title = "nohtml";
     if (auto ini = disk.open_for_reading("crobots.ini")) {
-      program.batch_mode = true;
-      program.batch_file = std::make_unique<TextReader>(std::move(ini));
-      run_unattended(console, disk, program);
+      run_unattended(console, disk, std::move(ini));
     } else {
-      run_main_menu(console, disk, clock, program);
+      run_main_menu(console, disk, clock);
     }
     return 0;
   } catch (const ProgramExit& exit) {

@@ -1,5 +1,5 @@
-// The log parser run on a log held in memory, for the parser's unit tests: the
-// roster as named and what the parsing showed on the screen.
+// The log reading run on a log held in memory, for the parser's unit tests:
+// no console, no disk, the roster as named.
 #pragma once
 
 #include <cstddef>
@@ -11,13 +11,8 @@
 /// A roster of fresh tallies, one for each name, in that order.
 std::vector<RobotTally> roster_of(const std::vector<std::string>& names);
 
-/// The roster after parse_log read `log`, and the screen it wrote.
-struct ParsedLog {
-  std::vector<RobotTally> roster;
-  std::string screen;
-};
-
-/// Reads `log` with parse_log for a roster of `names`, the log handed out at
-/// most `step` bytes a read; the log file is checked to be closed afterwards.
-ParsedLog parse_in_memory(const std::vector<std::string>& names, const std::string& log,
-                          std::size_t step = std::string::npos);
+/// The roster of `names` with the tallies tally_log reads from `log`, the log
+/// handed out at most `step` bytes a read.
+std::vector<RobotTally> tally_in_memory(const std::vector<std::string>& names,
+                                        const std::string& log,
+                                        std::size_t step = std::string::npos);

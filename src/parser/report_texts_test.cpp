@@ -1,4 +1,4 @@
-#include "parser/reports.h"
+#include "parser/report_texts.h"
 
 #include <gtest/gtest.h>
 

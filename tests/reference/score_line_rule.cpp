@@ -1,12 +1,7 @@
-#include "parser/score_line_rule.h"
+#include "score_line_rule.h"
 
-#include <algorithm>
-
+#include "dialogue/limits.h"
 #include "parser/log_reading.h"
-
-bool is_name_boundary(char c) {
-  return std::find(NAME_BOUNDARIES.begin(), NAME_BOUNDARIES.end(), c) != NAME_BOUNDARIES.end();
-}
 
 std::vector<NameHit> names_credited_plainly(const std::vector<RobotTally>& roster,
                                             std::string_view line, std::size_t limit) {
@@ -48,7 +43,9 @@ void scan_score_line_plainly(std::string_view line, ParserState& state) {
   }
 }
 
-void parse_log_plainly(TextReader& log, ParserState& state) {
+std::vector<RobotTally> tally_log_plainly(TextReader& log, std::vector<RobotTally> roster) {
+  ParserState state;
+  state.roster = std::move(roster);
   state.run_wins.assign(state.roster.size(), 0);
   state.run_ties.assign(state.roster.size(), 0);
   std::string_view line;
@@ -59,4 +56,5 @@ void parse_log_plainly(TextReader& log, ParserState& state) {
     scan_score_line_plainly(line, state);
   }
   close_run(state);
+  return state.roster;
 }
