@@ -79,9 +79,9 @@ format-check:
 lint-man:
 	@scripts/lint-man
 
-# POSIX, clock and intrinsics headers are included only in src/platform.
+# Every include runs down the layers of src/; system headers only in src/platform.
 check-includes:
-	@scripts/check-platform-includes
+	@scripts/check-layers
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
