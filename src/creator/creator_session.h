@@ -14,6 +14,8 @@
 constexpr int SHUFFLE_LIMIT = 24;
 /// The number of 4-robot combinations of SHUFFLE_LIMIT robots: the table's capacity.
 constexpr std::size_t MAX_COMBINATIONS = 10626;
+static_assert(MAX_COMBINATIONS ==
+              SHUFFLE_LIMIT * (SHUFFLE_LIMIT - 1) * (SHUFFLE_LIMIT - 2) * (SHUFFLE_LIMIT - 3) / 24);
 /// The most characters of a robot name, a log base or a batch-file path.
 constexpr std::size_t MAX_NAME = 79;
 /// The most characters typed for the repetitions or the cycle limit.

@@ -11,6 +11,7 @@ namespace {
 /// The most characters of a robot line of "crobots.ini" that are read; with
 /// ".r" they fill a roster name.
 constexpr std::size_t MAX_BATCH_LINE = 30;
+static_assert(MAX_BATCH_LINE + 2 == MAX_ROBOT_NAME);
 
 }  // namespace
 

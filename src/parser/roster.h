@@ -11,6 +11,7 @@
 
 /// The most characters of a name typed by hand, before ".r" is added.
 constexpr std::size_t MAX_TYPED_ROBOT = 30;
+static_assert(MAX_TYPED_ROBOT + 2 <= MAX_ROBOT_NAME, "a typed name with \".r\" is kept whole");
 /// The most characters of a directory typed for a search.
 constexpr std::size_t MAX_SEARCH_PATH = 79;
 
