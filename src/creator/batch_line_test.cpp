@@ -87,11 +87,23 @@ TEST(BatchLine, LongLinesAreWholeWithTheirRedirectionAndQuotes) {
   EXPECT_EQ(format_batch_line(three, {1, 2, 4, 0}).size(), 22 + 3 * 80 + 7 + 79 + 4u);
 }
 
-TEST(BatchLineBuilder, GivesTheSameLinesAsFormatBatchLine) {
-  const CreatorSession session = session_with({"a.r", "b c.r", "d.r"}, 2);
+TEST(BatchLineBuilder, EachLineIsWholeAfterLongerAndShorterOnes) {
+  // One builder makes every line of a schedule in one buffer: a line after a
+  // longer or a quoted one keeps nothing of it.
+  const std::string long_name = std::string(40, 'd') + ".r";
+  const CreatorSession session = session_with({"a.r", "b c.r", long_name}, 2);
   BatchLineBuilder lines(session);
-  for (const Combination robots : {Combination{1, 2}, Combination{1, 3}, Combination{2, 3}}) {
-    EXPECT_EQ(std::string(lines.line(robots)), format_batch_line(session, robots));
+  const struct {
+    Combination robots;
+    std::string line;
+  } cases[] = {
+      {{1, 3}, "crobots -m100 -l200000 a.r " + long_name + " <cr >>crobots.log"},
+      {{1, 2}, "crobots -m100 -l200000 a.r 'b c.r' <cr >>crobots.log"},
+      {{2, 3}, "crobots -m100 -l200000 'b c.r' " + long_name + " <cr >>crobots.log"},
+      {{1, 2}, "crobots -m100 -l200000 a.r 'b c.r' <cr >>crobots.log"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lines.line(c.robots), c.line);
   }
 }
 

@@ -81,10 +81,12 @@ TEST(GatherMarksTest, PlacesOfMarksAndStopsAndTheLineEnds) {
   }
 }
 
-// The twins this build and this processor run, beside the portable one.
+// The twins this build and this processor run, beside the portable one; none
+// in a build without the SIMD scanners, where the default is the portable one.
 std::vector<std::pair<const char*, Gather>> fast_twins() {
-  std::vector<std::pair<const char*, Gather>> twins{{"default", gather_marks}};
+  std::vector<std::pair<const char*, Gather>> twins;
 #if ZENTORIO_MARK_SCAN_SSE2
+  twins.emplace_back("default", gather_marks);
   twins.emplace_back("sse2", sse2::gather_marks);
 #endif
 #if ZENTORIO_MARK_SCAN_AVX2
@@ -99,6 +101,9 @@ std::vector<std::pair<const char*, Gather>> fast_twins() {
 }
 
 TEST(GatherMarksTest, TheFastTwinsEqualThePortableOneOnRandomTexts) {
+  if (fast_twins().empty()) {
+    GTEST_SKIP() << "built without the SIMD scanners: the only one is the portable twin";
+  }
   // Seeded: the same texts every run. The alphabet is small, so marks, their
   // first and last bytes, stops and line ends stand everywhere, also at both
   // ends of the 64-byte steps and past the last whole step.

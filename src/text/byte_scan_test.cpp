@@ -94,6 +94,9 @@ TEST(ByteScanTest, TellsATextFromItsModelButForDigitsWhereTheyMayDiffer) {
 }
 
 TEST(ByteScanTest, TheFastScannersEqualTheirPortableTwinsOnRandomBytes) {
+#if !ZENTORIO_BYTE_SCAN_SSE2
+  GTEST_SKIP() << "built without the SSE2 scanners: the only ones are the portable twins";
+#endif
   // Seeded: the same bytes every run. The alphabet is small, so the bytes
   // looked for stand everywhere, also in runs and at both ends.
   std::mt19937 random(20261222);

@@ -380,7 +380,11 @@ TEST(Play, HelpTellsTheOptions) {
   const ProcessResult help = play(dir, {"-h"});
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_TRUE(help.out.starts_with("Usage: zentorio-play [-j N] [-S HOSTS] [BATCH]\n")) << help.out;
-  EXPECT_NE(help.out.find("-S HOSTS"), std::string::npos);
+  // Each option has a line of its own that says what it does.
+  for (const char* option :
+       {"-j N", "-S HOSTS", "--in-order", "--timeout SECONDS", "--status", "-h, --help"}) {
+    EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
+  }
 }
 
 }  // namespace
