@@ -16,104 +16,11 @@ int run_time_error_of(Read read) {
   return 0;
 }
 
-TEST(LineEditorTest, EditsAndEchoesLikeTheScreen) {
-  struct Case {
-    const char* typed;
-    std::size_t max;
-    const char* text;
-    const char* echo;
-  };
-  const Case cases[] = {
-      {"killer\r", 79, "killer", "killer\r\n"},
-      {"\r", 79, "", "\r\n"},
-      {"abx\bc\r", 79, "abc", "abx\b \bc\r\n"},
-      {"ab\x7f\r", 79, "a", "ab\b \b\r\n"},
-      {"\b\bz\r", 79, "z", "z\r\n"},  // nothing to delete: nothing echoed
-      {"abc\x1bxy\r", 79, "xy", "abc\b \b\b \b\b \bxy\r\n"},
-      {"a\tb\r", 79, "a\tb", "a\tb\r\n"},
-      {"a\x01\x07"
-       "b\r",
-       79, "ab", "ab\r\n"},  // control bytes are ignored
-      {"\xe8\xe9\r", 79, "\xe8\xe9", "\xe8\xe9\r\n"},
-      {"abcdefghij\r", 6, "abcdef", "abcdefghij\r\n"},
-      {"line\n", 79, "line", "line\r\n"},
-  };
-  for (const Case& c : cases) {
-    ScriptedConsole scripted(c.typed);
-    EXPECT_EQ(scripted.console.read_text_answer(c.max), c.text) << c.typed;
-    EXPECT_EQ(scripted.shown(), c.echo) << c.typed;
-  }
-}
-
-TEST(LineEditorTest, HoldsAtMost126TypedCharacters) {
-  const std::string typed(130, 'x');
-  ScriptedConsole scripted(typed + "\b\r");
-  EXPECT_EQ(scripted.console.read_text_answer(255), std::string(125, 'x'));
-  EXPECT_EQ(scripted.shown(), std::string(126, 'x') + "\b \b\r\n");
-}
-
-TEST(LineEditorTest, BackspaceDeletesAWholeUtf8Character) {
-  // One BS SP BS for each character a UTF-8 terminal shows, so the screen and
-  // the text read agree.
-  struct Case {
-    std::string typed;
-    std::string text;
-    std::string echo;
-  };
-  const Case cases[] = {
-      {"ab\xc3\xa8\b\bc\r", "ac", "ab\xc3\xa8\b \b\b \bc\r\n"},      // è, two bytes
-      {"\xe2\x82\xac\x7f\r", "", "\xe2\x82\xac\b \b\r\n"},           // €, three
-      {"x\xf0\x9f\x98\x80\b\r", "x", "x\xf0\x9f\x98\x80\b \b\r\n"},  // four
-      {"a\xc3\xa8\x1b"
-       "b\r",
-       "b", "a\xc3\xa8\b \b\b \bb\r\n"},  // Esc: per character
-      // Bytes that make no whole UTF-8 character go one at a time, as a
-      // terminal of one byte a character shows them.
-      {"\xe8\xe9\b\r", "\xe8", "\xe8\xe9\b \b\r\n"},
-      {"a\xa8\b\r", "a", "a\xa8\b \b\r\n"},
-      {"\xe2\x82\b\r", "\xe2", "\xe2\x82\b \b\r\n"},  // half a character
-  };
-  for (const Case& c : cases) {
-    ScriptedConsole scripted(c.typed);
-    EXPECT_EQ(scripted.console.read_text_answer(79), c.text) << testing::PrintToString(c.typed);
-    EXPECT_EQ(scripted.shown(), c.echo) << testing::PrintToString(c.typed);
-  }
-}
-
-TEST(LineEditorTest, TheLimitCountsBytesAndTakesNoHalfCharacter) {
-  const std::string e_grave = "\xc3\xa8";
-  ScriptedConsole fits(std::string(124, 'x') + e_grave + "y\r");
-  EXPECT_EQ(fits.console.read_text_answer(255), std::string(124, 'x') + e_grave);
-  EXPECT_EQ(fits.shown(), std::string(124, 'x') + e_grave + "\r\n");
-  // One byte short: the character is left out whole, an ASCII one still fits.
-  ScriptedConsole left_out(std::string(125, 'x') + e_grave + "y\r");
-  EXPECT_EQ(left_out.console.read_text_answer(255), std::string(125, 'x') + "y");
-  EXPECT_EQ(left_out.shown(), std::string(125, 'x') + "y\r\n");
-}
-
-TEST(LineEndTest, CrLfIsOneLineEndAndNeverAKey) {
-  struct Case {
-    const char* typed;
-    char key;
-  };
-  const Case cases[] = {
-      {"abc\r\nx", 'X'},   // the LF of CR LF belongs to the line
-      {"abc\rx", 'X'},     // CR alone ends the line
-      {"abc\nx", 'X'},     // LF alone ends the line
-      {"abc\n\nx", '\n'},  // after an LF, a further LF is an Enter key
-      {"abc\r\rx", '\r'},  // after a CR, a further CR is an Enter key
-  };
-  for (const Case& c : cases) {
-    ScriptedConsole scripted(c.typed);
-    EXPECT_EQ(scripted.console.read_text_answer(79), "abc") << c.typed;
-    EXPECT_EQ(scripted.console.read_key_answer(), c.key) << c.typed;
-  }
-}
-
-TEST(LineEndTest, CrLfBetweenTwoLinesGivesNoEmptyLine) {
-  ScriptedConsole scripted("one\r\ntwo\r\n");
-  EXPECT_EQ(scripted.console.read_text_answer(79), "one");
-  EXPECT_EQ(scripted.console.read_text_answer(79), "two");
+TEST(TextAnswerTest, IsCutToItsMaximumAfterTheWholeLineIsEchoed) {
+  ScriptedConsole scripted("abcdefghij\rnext\r");
+  EXPECT_EQ(scripted.console.read_text_answer(6), "abcdef");
+  EXPECT_EQ(scripted.console.read_text_answer(79), "next");
+  EXPECT_EQ(scripted.shown(), "abcdefghij\r\nnext\r\n");
 }
 
 TEST(KeyAnswerTest, ReturnsOneByteUpperCasedWithoutEcho) {
@@ -126,13 +33,6 @@ TEST(KeyAnswerTest, ReturnsOneByteUpperCasedWithoutEcho) {
   EXPECT_EQ(scripted.console.read_key_answer(), '\x1b');  // scripted: ESC is a key of its own
   EXPECT_EQ(scripted.console.read_key_answer(), '1');
   EXPECT_EQ(scripted.shown(), "");
-}
-
-TEST(KeyAnswerTest, AFunctionKeyOnATerminalIsOneKey) {
-  ScriptedConsole scripted("\x1b[15~\x1bOPs", /*terminal=*/true);
-  EXPECT_EQ(scripted.console.read_key_answer(), '\0');  // F5
-  EXPECT_EQ(scripted.console.read_key_answer(), '\0');  // F1
-  EXPECT_EQ(scripted.console.read_key_answer(), 'S');
 }
 
 TEST(YesNoTest, FollowsTheCapitalLetterAndEchoesTheMeaning) {

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "memory_file_system.h"
 #include "parsed_log.h"
+#include "random_logs.h"
 #include "score_line_rule.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -195,7 +201,7 @@ std::vector<Totals> totals(const std::vector<RobotTally>& roster) {
   return result;
 }
 
-TEST(ParseLogTest, SumsTheLastFiguresOfEveryRun) {
+TEST(TallyLogTest, SumsTheLastFiguresOfEveryRun) {
   struct Case {
     const char* name;
     std::string log;
@@ -233,7 +239,7 @@ TEST(ParseLogTest, SumsTheLastFiguresOfEveryRun) {
   }
 }
 
-TEST(ParseLogTest, LineEndsOfEveryKindGiveTheSameTallies) {
+TEST(TallyLogTest, LineEndsOfEveryKindGiveTheSameTallies) {
   const std::string lf = header(1) + score("a.r", 1, 0, "b.r", 0, 1) + header(1) +
                          score("a.r", 2, 0, "b.r", 0, 0) + header(2) +
                          score("a.r", 3, 0, "b.r", 0, 1);
@@ -248,7 +254,7 @@ TEST(ParseLogTest, LineEndsOfEveryKindGiveTheSameTallies) {
   EXPECT_EQ(totals(tally_in_memory({"a.r", "b.r"}, cr)), expected);
 }
 
-TEST(ParseLogTest, LongScoreLinesKeepTheirLastFigures) {
+TEST(TallyLogTest, LongScoreLinesKeepTheirLastFigures) {
   // Two robots with four-digit figures take well over 80 characters.
   const std::string line =
       "   (1)  longname.r: wins=1000 ties=1000  \t   (2)   another.r: wins=1234 "
@@ -262,6 +268,72 @@ TEST(ParseLogTest, LongScoreLinesKeepTheirLastFigures) {
   EXPECT_EQ(
       totals(tally_in_memory({"a.r", "b.r"}, header(1) + score("a.r", 5, 5, "b.r", 0, 0) + cut)),
       (std::vector<Totals>{{2, 12, 5}, {1, 0, 0}}));
+}
+
+// The fast reading (the reader's marked lines, the printed names of the
+// simulator's layout, the name index and the byte scanners) against the plain
+// score-line rule, on the real simulator's logs and on seeded random ones, read
+// in fills of many sizes.
+
+struct Tallies {
+  std::vector<std::uint32_t> games, wins, ties;
+  bool operator==(const Tallies&) const = default;
+};
+
+Tallies tallies_of(const std::vector<RobotTally>& roster) {
+  Tallies t;
+  for (const RobotTally& robot : roster) {
+    t.games.push_back(robot.games);
+    t.wins.push_back(robot.wins);
+    t.ties.push_back(robot.ties);
+  }
+  return t;
+}
+
+// `step`: the log is handed to the reader at most that many bytes a read.
+Tallies read_fast(const std::vector<std::string>& names, const std::string& log,
+                  std::size_t step = std::string::npos) {
+  return tallies_of(tally_in_memory(names, log, step));
+}
+
+Tallies read_plainly(const std::vector<std::string>& names, const std::string& log) {
+  MemoryFileSystem disk;
+  disk.files["t.log"] = log;
+  TextReader reader(disk.open_for_reading("t.log"));
+  return tallies_of(tally_log_plainly(reader, roster_of(names)));
+}
+
+TEST(FastAgainstPlainTest, TheRecordedLogsGiveTheSameTallies) {
+  const std::vector<std::vector<std::string>> rosters = {
+      {"sniper.r", "rook.r", "counter.r", "rabbit.r", "target.r"},
+      {"rook.r", "brook.r", "k.r", "Sniper.r", "abcdefghijk.r", "abcdefghij.r"},
+      NAMES,
+      {"k.r", "k.r", "r", ".r", "rook.r"},
+  };
+  for (const char* name : {"pairs.log", "quads.log", "paths.log", "names.log"}) {
+    const std::string log = fixture_log(name);
+    ASSERT_FALSE(log.empty()) << name;
+    for (const auto& roster : rosters) {
+      for (const std::size_t step : {std::size_t{7}, std::size_t{4096}, std::string::npos}) {
+        EXPECT_EQ(read_fast(roster, log, step), read_plainly(roster, log)) << name << " " << step;
+      }
+    }
+  }
+}
+
+TEST(FastAgainstPlainTest, SeededRandomLogsGiveThePlainTallies) {
+  constexpr std::uint32_t seed = 20261222;
+  RandomLogs random(seed);
+  for (int r = 0; r < 4000; ++r) {
+    const std::vector<std::string> names = random.roster();
+    std::string log;
+    for (int l = 0; l < 6; ++l) {
+      log += random.line(names) + (l % 3 == 0 ? "\r\n" : "\n");
+    }
+    ASSERT_EQ(read_fast(names, log, 1 + r % 97), read_plainly(names, log))
+        << "seed " << seed << ", roster " << r << ":\n"
+        << log;
+  }
 }
 
 }  // namespace
