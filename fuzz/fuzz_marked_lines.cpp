@@ -20,6 +20,7 @@
 #include "cycles/cycle_count.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
 namespace {
 
 class BytesSource : public ByteSource {
@@ -45,9 +46,8 @@ struct Marked {
   bool operator==(const Marked&) const = default;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input of the fuzzer.
+int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t max = static_cast<unsigned char>(input[0]);
@@ -97,4 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   return 0;
+}
+
+}  // namespace
+}  // namespace zentorio
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zentorio::fuzz_one_input(data, size);
 }

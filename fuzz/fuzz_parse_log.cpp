@@ -21,6 +21,7 @@
 #include "parser/log_reading.h"
 #include "score_line_rule.h"
 
+namespace zentorio {
 namespace {
 
 class BytesSource : public ByteSource {
@@ -39,9 +40,8 @@ class BytesSource : public ByteSource {
   std::size_t position_ = 0;
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+// One input of the fuzzer.
+int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t count = static_cast<unsigned char>(input[0]) % (MAX_ROBOTS + 1);
@@ -90,4 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   return 0;
+}
+
+}  // namespace
+}  // namespace zentorio
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zentorio::fuzz_one_input(data, size);
 }

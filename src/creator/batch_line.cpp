@@ -1,5 +1,7 @@
 #include "creator/batch_line.h"
 
+namespace zentorio {
+
 namespace {
 
 // Letters, digits and these characters mean the same to the shell inside a word
@@ -167,3 +169,5 @@ std::string batch_line_text(const BatchLine& line) {
   }
   return text.append(" <cr >>").append(shell_word(line.log));
 }
+
+}  // namespace zentorio

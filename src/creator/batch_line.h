@@ -14,6 +14,8 @@
 
 #include "creator/creator_session.h"
 
+namespace zentorio {
+
 /// Builds the lines of one tournament cheaply: the fixed start and end of the
 /// line and every robot's word are prepared once, so a line is a few appends.
 class BatchLineBuilder {
@@ -61,3 +63,5 @@ std::optional<BatchLine> parse_batch_line(std::string_view text);
 /// The text of `line` as the creator writes it: parse_batch_line reads it back
 /// to `line`.
 std::string batch_line_text(const BatchLine& line);
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+namespace zentorio {
+
 namespace {
 
 CreatorSession session_with(std::vector<std::string> names, int robots_per_match,
@@ -195,3 +197,5 @@ TEST(BatchLine, OnlyLinesOfTheCreatorsFormParse) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -7,6 +7,8 @@
 
 #include "creator/creator_session.h"
 
+namespace zentorio {
+
 /// Calls `visit` with each combination of `robots_per_match` (1 to 4) of the
 /// positions 1 to `robot_count`, in lexicographic order; none when there are
 /// fewer robots than a match needs.
@@ -37,3 +39,5 @@ void for_each_combination(int robot_count, int robots_per_match, Visit&& visit) 
     }
   }
 }
+
+}  // namespace zentorio

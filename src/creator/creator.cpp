@@ -11,6 +11,8 @@
 #include "dialogue/format.h"
 #include "dialogue/program_stop.h"
 
+namespace zentorio {
+
 namespace {
 
 // The machine's speed figure, asked once a program run; 0 after "Ops!".
@@ -146,3 +148,5 @@ std::int32_t run_creator(Console& console, FileSystem& disk, Clock& clock,
   write_schedule(console, disk, session, clock_seed(clock));
   return speed_figure;
 }
+
+}  // namespace zentorio

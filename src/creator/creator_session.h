@@ -10,6 +10,8 @@
 
 #include "dialogue/limits.h"
 
+namespace zentorio {
+
 /// The most robots whose 4-robot combinations can be written in random order.
 constexpr int SHUFFLE_LIMIT = 24;
 /// The number of 4-robot combinations of SHUFFLE_LIMIT robots: the table's capacity.
@@ -52,3 +54,5 @@ struct CreatorSession {
   /// The batch file's path and name.
   std::string schedule_name;
 };
+
+}  // namespace zentorio

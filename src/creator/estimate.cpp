@@ -4,6 +4,8 @@
 
 #include "dialogue/format.h"
 
+namespace zentorio {
+
 namespace {
 
 // Seconds each simulator start costs, falling as the machine gets faster.
@@ -94,3 +96,5 @@ void estimate_duration(Console& console, const CreatorSession& session, std::int
     console.write_line(line);
   }
 }
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 #include "creator/creator_session.h"
 #include "dialogue/console.h"
 
+namespace zentorio {
+
 /// What the estimate is computed from.
 struct EstimateInputs {
   std::int32_t speed_figure = 0;       ///< the machine's speed figure, at least 1
@@ -37,3 +39,5 @@ std::vector<std::string> estimate_lines(const EstimateInputs& inputs);
 
 /// Writes the estimate of the tournament of `session`.
 void estimate_duration(Console& console, const CreatorSession& session, std::int32_t speed_figure);
+
+}  // namespace zentorio

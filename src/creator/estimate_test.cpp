@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zentorio {
+
 namespace {
 
 std::string batch_space(const char* kb) {
@@ -90,3 +92,5 @@ TEST(Estimate, DurationShownInHoursMinutesOrSeconds) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

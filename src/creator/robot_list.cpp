@@ -5,6 +5,8 @@
 #include "dialogue/format.h"
 #include "dialogue/program_stop.h"
 
+namespace zentorio {
+
 namespace {
 
 void enter_names_by_hand(Console& console, CreatorSession& session) {
@@ -70,3 +72,5 @@ void enter_robot_list(Console& console, FileSystem& disk, CreatorSession& sessio
   }
   console.write_line();
 }
+
+}  // namespace zentorio

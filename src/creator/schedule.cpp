@@ -7,6 +7,8 @@
 #include "dialogue/program_stop.h"
 #include "text/text_writer.h"
 
+namespace zentorio {
+
 namespace {
 
 bool is_shuffled_order(const CreatorSession& session) {
@@ -112,3 +114,5 @@ void write_schedule(Console& console, FileSystem& disk, CreatorSession& session,
   }
   console.write_line("OK!");
 }
+
+}  // namespace zentorio

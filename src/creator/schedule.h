@@ -9,6 +9,8 @@
 #include "dialogue/console.h"
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// Sets the combination count for the final robot count, and tabulates the
 /// combinations when they are to be written in random order.
 void count_combinations(CreatorSession& session);
@@ -19,3 +21,5 @@ void count_combinations(CreatorSession& session);
 /// shuffled tournament is seeded by `seed`.
 void write_schedule(Console& console, FileSystem& disk, CreatorSession& session,
                     std::uint64_t seed);
+
+}  // namespace zentorio

@@ -13,6 +13,8 @@
 #include "platform/posix_file_system.h"
 #include "scripted_console.h"
 
+namespace zentorio {
+
 namespace {
 
 // A tournament of `robots` robots named r01.r, r02.r, ... so that the order of
@@ -263,3 +265,5 @@ TEST(WriteSchedule, AFullDiskIsRunTimeError101) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -1,5 +1,7 @@
 #include "creator/shuffle.h"
 
+namespace zentorio {
+
 ShuffledDraw::ShuffledDraw(const std::vector<Combination>& table, std::uint64_t seed)
     : remaining_(table), generator_(seed) {}
 
@@ -18,3 +20,5 @@ Combination ShuffledDraw::next() {
 std::uint64_t clock_seed(Clock& clock) {
   return static_cast<std::uint64_t>(clock.wall_nanoseconds());
 }
+
+}  // namespace zentorio

@@ -9,6 +9,8 @@
 #include "creator/creator_session.h"
 #include "text/clock.h"
 
+namespace zentorio {
+
 /// Hands out the entries of a combination table in random order.
 class ShuffledDraw {
  public:
@@ -28,3 +30,5 @@ class ShuffledDraw {
 
 /// A seed from the time of day, so that two runs give two orders.
 std::uint64_t clock_seed(Clock& clock);
+
+}  // namespace zentorio

@@ -8,6 +8,8 @@
 
 #include "creator/combinations.h"
 
+namespace zentorio {
+
 namespace {
 
 std::vector<Combination> table_of(int robots) {
@@ -68,3 +70,5 @@ TEST(ForEachCombination, LexicographicAndNoneWhenTooFew) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

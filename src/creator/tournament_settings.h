@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentorio {
+
 /// Robots per match of the preset.
 constexpr int PRESET_ROBOTS_PER_MATCH = 4;
 /// The fewest robots the preset takes.
@@ -32,3 +34,5 @@ std::int32_t preset_repetitions(int robot_count);
 /// with leading blanks becomes its decimal value, so the simulator plays what
 /// was announced; every other text stays as typed.
 std::optional<TypedSetting> typed_setting(std::string_view typed);
+
+}  // namespace zentorio

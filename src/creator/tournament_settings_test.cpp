@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zentorio {
+
 namespace {
 
 TEST(PresetRepetitions, EveryPairMeetsInAtLeastAThousandMatches) {
@@ -51,3 +53,5 @@ TEST(TypedSetting, TextAsTypedDecimalForHexadecimalNothingForTheDefault) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace zentorio {
+
 CycleTally count_cycles(TextReader& log) {
   CycleTally tally;
   // Only the lines that hold the keyword count: the reader passes over the
@@ -11,3 +13,5 @@ CycleTally count_cycles(TextReader& log) {
       [&](std::string_view line, MarksHeld) { add_cycle_line(tally, read_cycle_line(line)); });
   return tally;
 }
+
+}  // namespace zentorio

@@ -8,5 +8,9 @@
 #include "dialogue/limits.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 /// The games and cycles of one log file, read from where `log` stands to its end.
 CycleTally count_cycles(TextReader& log);
+
+}  // namespace zentorio

@@ -8,6 +8,8 @@
 #include "platform/posix_file_system.h"
 #include "temp_dir.h"
 
+namespace zentorio {
+
 namespace {
 
 // `step`: the log is handed to the reader at most that many bytes a read.
@@ -104,3 +106,5 @@ TEST(CycleCountTest, RecordedLogs) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

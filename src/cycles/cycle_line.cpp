@@ -5,6 +5,8 @@
 
 #include "text/ascii.h"
 
+namespace zentorio {
+
 namespace {
 
 // The decimal value of `digits`, stopping at the largest 64-bit figure: a
@@ -53,3 +55,5 @@ CycleLine read_cycle_line(std::string_view line) {
   result.cycles = decimal_value(std::string_view(first, static_cast<std::size_t>(colon - first)));
   return result;
 }
+
+}  // namespace zentorio

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace zentorio {
+
 /// The keyword that makes a log line a game.
 constexpr std::string_view CYCLES_KEYWORD = "cycles =";
 
@@ -18,3 +20,5 @@ struct CycleLine {
 /// whole run of digits that ends right before the first ":" after the keyword
 /// (a run too large for 64 bits counts as the largest 64-bit figure).
 CycleLine read_cycle_line(std::string_view line);
+
+}  // namespace zentorio

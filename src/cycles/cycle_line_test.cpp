@@ -5,6 +5,8 @@
 #include <limits>
 #include <string>
 
+namespace zentorio {
+
 namespace {
 
 TEST(CycleLineTest, GamesAndTheirCycles) {
@@ -44,3 +46,5 @@ TEST(CycleLineTest, GamesAndTheirCycles) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

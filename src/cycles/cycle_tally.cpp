@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace zentorio {
+
 namespace {
 
 // Sums stop at the largest 64-bit figure rather than wrap: only a corrupt log
@@ -28,3 +30,5 @@ void add_to_tally(CycleTally& total, const CycleTally& file) {
 std::int64_t average_cycles(const CycleTally& tally) {
   return tally.games == 0 ? 0 : tally.cycles / tally.games;
 }
+
+}  // namespace zentorio

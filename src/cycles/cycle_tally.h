@@ -6,6 +6,8 @@
 
 #include "cycles/cycle_line.h"
 
+namespace zentorio {
+
 /// The games and their cycles, of one file or of a whole run.
 struct CycleTally {
   std::int64_t games = 0;
@@ -20,3 +22,5 @@ void add_to_tally(CycleTally& total, const CycleTally& file);
 
 /// The cycles per game with the remainder dropped; 0 while there is no game.
 std::int64_t average_cycles(const CycleTally& tally);
+
+}  // namespace zentorio

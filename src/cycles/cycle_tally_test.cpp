@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::int64_t LARGEST = std::numeric_limits<std::int64_t>::max();
@@ -52,3 +54,5 @@ TEST(CycleTallyTest, OnlyGamesAreAdded) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -9,6 +9,8 @@
 #include "dialogue/program_stop.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 namespace {
 
 /// The longest log name, typed and with ".log" added.
@@ -67,3 +69,5 @@ void run_cycles_counter(Console& console, FileSystem& disk) {
   console.write_line();
   console.write_line("OK!");
 }
+
+}  // namespace zentorio

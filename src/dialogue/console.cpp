@@ -3,6 +3,8 @@
 #include "dialogue/typed_number.h"
 #include "text/ascii.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::size_t MAX_NUMBER_WORD = 32;
@@ -60,3 +62,5 @@ bool read_yes_no_answer(Console& console, Default preset) {
   console.write_line(yes ? "S" : "N");
   return yes;
 }
+
+}  // namespace zentorio

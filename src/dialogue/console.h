@@ -15,6 +15,8 @@
 #include "text/program_exit.h"
 #include "text/work_progress.h"
 
+namespace zentorio {
+
 /// The keyboard and the screen of one program run.
 class Console {
  public:
@@ -65,3 +67,5 @@ enum class Default {
 /// Reads the key of a yes/no question, writes "S" or "N" for what it counts
 /// as, ends the line and returns whether it is yes.
 bool read_yes_no_answer(Console& console, Default preset);
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 
 #include "scripted_console.h"
 
+namespace zentorio {
+
 namespace {
 
 template <typename Read>
@@ -155,3 +157,5 @@ TEST(RunTimeErrorTest, AFailedScreenIs101OnStandardError) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace zentorio {
+
 std::string format_whole(std::int64_t value) { return std::to_string(value); }
 
 std::string format_whole(std::int64_t value, int width) {
@@ -26,3 +28,5 @@ std::string format_real(double value, int width, int decimals) {
 std::string cut_text(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, max));
 }
+
+}  // namespace zentorio

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentorio {
+
 /// Decimal digits, with a leading "-" when negative, no blanks.
 std::string format_whole(std::int64_t value);
 
@@ -23,3 +25,5 @@ std::string format_real(double value, int width, int decimals);
 
 /// `text` as stored in a text of at most `max` characters: its first ones.
 std::string cut_text(std::string_view text, std::size_t max);
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zentorio {
+
 namespace {
 
 TEST(FormatTest, WholeNumbers) {
@@ -32,3 +34,5 @@ TEST(FormatTest, RealsInFixedPoint) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

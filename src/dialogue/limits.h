@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace zentorio {
+
 /// The most robots a tournament holds, and so the parser's roster.
 inline constexpr int MAX_ROBOTS = 100;
 
@@ -11,3 +13,5 @@ inline constexpr int MAX_ROBOTS = 100;
 /// cycles counter; the rest of a longer line is skipped. A simulator score
 /// line for two robots with three- and four-digit figures already passes 80.
 inline constexpr std::size_t MAX_LOG_LINE = 255;
+
+}  // namespace zentorio

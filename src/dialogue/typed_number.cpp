@@ -1,5 +1,7 @@
 #include "dialogue/typed_number.h"
 
+namespace zentorio {
+
 namespace {
 
 int digit_value(char c, int base) {
@@ -51,3 +53,5 @@ std::optional<std::int32_t> text_to_number(std::string_view text) {
   }
   return parse_typed_number(text);
 }
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+namespace zentorio {
+
 /// The value of `word` when it is exactly one well-formed number; nothing otherwise.
 std::optional<std::int32_t> parse_typed_number(std::string_view word);
 
@@ -16,3 +18,5 @@ std::optional<std::int32_t> text_to_number(std::string_view text);
 
 /// Whether `c` is a blank between words: a space or a tab.
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zentorio {
+
 namespace {
 
 struct NumberCase {
@@ -52,3 +54,5 @@ TEST(TextToNumberTest, SkipsLeadingBlanksButNotTrailingOnes) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

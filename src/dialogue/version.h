@@ -7,7 +7,11 @@
 #error "ZENTORIO_RELEASE is set by the build"
 #endif
 
+namespace zentorio {
+
 /// The version number with its release letter.
 constexpr const char* ZENTORIO_VERSION = ZENTORIO_RELEASE;
 /// The version with its date, as the HTML page's generator names it.
 constexpr const char* ZENTORIO_VERSION_TEXT = "ver." ZENTORIO_RELEASE ", " ZENTORIO_RELEASE_DATE;
+
+}  // namespace zentorio

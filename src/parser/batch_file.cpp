@@ -6,6 +6,8 @@
 #include "parser/report_texts.h"
 #include "text/ascii.h"
 
+namespace zentorio {
+
 namespace {
 
 /// The most characters of a robot line of "crobots.ini" that are read; with
@@ -33,3 +35,5 @@ BatchFile read_batch_file(TextReader& file) {
   }
   return batch;
 }
+
+}  // namespace zentorio

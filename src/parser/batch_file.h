@@ -10,6 +10,8 @@
 #include "parser/robot_tally.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 /// What "crobots.ini" says.
 struct BatchFile {
   std::string html_title;          ///< line 1, at most MAX_HTML_TITLE characters
@@ -24,3 +26,5 @@ BatchFile read_batch_file(TextReader& file);
 
 /// The roster name for a robot line of "crobots.ini" (never empty).
 std::string batch_robot_name(std::string_view line);
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 
 #include "memory_file_system.h"
 
+namespace zentorio {
+
 namespace {
 
 BatchFile batch_file_of(const std::string& bytes) {
@@ -76,3 +78,5 @@ TEST(BatchFileTest, TheRobotsAreTheRestOfTheFileUpToTheHundredth) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -5,6 +5,8 @@
 #include "dialogue/program_stop.h"
 #include "parser/log_reading.h"
 
+namespace zentorio {
+
 OpenedLog open_batch_log(FileSystem& disk, const std::string& base) {
   if (auto log = disk.open_for_reading(base + ".log")) {
     return {base, std::make_unique<TextReader>(std::move(log))};
@@ -33,3 +35,5 @@ std::vector<RobotTally> parse_log(Console& console, OpenedLog log, std::vector<R
   console.write_line("OK!");
   return roster;
 }
+
+}  // namespace zentorio

@@ -12,6 +12,8 @@
 #include "platform/file_system.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 /// The most characters of the log's path and name without ".log".
 constexpr std::size_t MAX_LOG_BASE = 79;
 
@@ -32,3 +34,5 @@ OpenedLog open_batch_log(FileSystem& disk, const std::string& base);
 /// `roster` with the tallies of `log`, read to its end with its name and
 /// progress on the screen; the log is closed before the screen says "OK!".
 std::vector<RobotTally> parse_log(Console& console, OpenedLog log, std::vector<RobotTally> roster);
+
+}  // namespace zentorio

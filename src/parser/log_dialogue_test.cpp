@@ -6,6 +6,8 @@
 #include "parsed_log.h"
 #include "scripted_console.h"
 
+namespace zentorio {
+
 namespace {
 
 TEST(ParseLogTest, WritesItsNameAndOkAndTalliesTheRoster) {
@@ -21,3 +23,5 @@ TEST(ParseLogTest, WritesItsNameAndOkAndTalliesTheRoster) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

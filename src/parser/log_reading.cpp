@@ -4,6 +4,8 @@
 #include "text/ascii.h"
 #include "text/byte_scan.h"
 
+namespace zentorio {
+
 namespace {
 
 // The lines that the log reading looks at: those that may be a match header
@@ -130,3 +132,5 @@ std::vector<RobotTally> tally_log(TextReader& log, std::vector<RobotTally> roste
   close_run(state);
   return state.roster;
 }
+
+}  // namespace zentorio

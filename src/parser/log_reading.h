@@ -14,6 +14,8 @@
 #include "parser/printed_names.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 /// `roster` with the games, wins and ties that `log` credits it, read from
 /// where it stands to its end.
 std::vector<RobotTally> tally_log(TextReader& log, std::vector<RobotTally> roster);
@@ -41,3 +43,5 @@ bool read_figure(std::string_view line, std::size_t equals, std::uint32_t& figur
 
 /// Adds the run figures to the totals and empties them, at the end of a run.
 void close_run(ParserState& state);
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 #include "score_line_rule.h"
 #include "temp_dir.h"
 
+namespace zentorio {
+
 namespace {
 
 // Games, run wins and run ties of one roster position after a scan.
@@ -337,3 +339,5 @@ TEST(FastAgainstPlainTest, SeededRandomLogsGiveThePlainTallies) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 
 #include "text/byte_scan.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::size_t WORDS_BYTES = 16;
@@ -254,3 +256,5 @@ std::span<const NameIndex::Hit> NameIndex::qualified(std::string_view line, std:
   }
   return hits_;
 }
+
+}  // namespace zentorio

@@ -19,6 +19,8 @@
 #include "parser/robot_tally.h"
 #include "parser/score_line.h"
 
+namespace zentorio {
+
 /// The roster's names, indexed for the score-line rule.
 class NameIndex {
  public:
@@ -81,3 +83,5 @@ class NameIndex {
   std::vector<Met> met_;
   std::vector<Hit> hits_;
 };
+
+}  // namespace zentorio

@@ -12,6 +12,8 @@
 #include "random_logs.h"
 #include "score_line_rule.h"
 
+namespace zentorio {
+
 namespace {
 
 bool same_hits(std::span<const NameHit> fast, const std::vector<NameHit>& plain) {
@@ -42,3 +44,5 @@ TEST(NameIndexTest, SeededRandomRostersAndLinesHitAsThePlainRule) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

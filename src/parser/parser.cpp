@@ -9,6 +9,8 @@
 #include "parser/roster.h"
 #include "parser/standings.h"
 
+namespace zentorio {
+
 void run_parser_unattended(Console& console, FileSystem& disk, const BatchFile& batch) {
   OpenedLog log = open_batch_log(disk, batch.log_base);
   std::vector<RobotTally> standings = parse_log(console, std::move(log), batch.roster);
@@ -35,3 +37,5 @@ void run_parser(Console& console, FileSystem& disk) {
   console.write_line();
   console.write_line("OK!");
 }
+
+}  // namespace zentorio

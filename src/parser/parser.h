@@ -5,9 +5,13 @@
 #include "parser/batch_file.h"
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// Runs one whole pass of the parser as a dialogue: roster, log, standings and
 /// reports, each asked for.
 void run_parser(Console& console, FileSystem& disk);
 
 /// Runs the parser once on what "crobots.ini" says, asking nothing.
 void run_parser_unattended(Console& console, FileSystem& disk, const BatchFile& batch);
+
+}  // namespace zentorio

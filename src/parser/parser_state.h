@@ -8,6 +8,8 @@
 
 #include "parser/robot_tally.h"
 
+namespace zentorio {
+
 /// What the log reading works on while it reads one log.
 struct ParserState {
   /// The robots in the order they were entered or found. Never more than MAX_ROBOTS.
@@ -17,3 +19,5 @@ struct ParserState {
   /// Per roster position, the latest cumulative ties of the current simulator run.
   std::vector<std::uint32_t> run_ties;
 };
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 
 #include "text/ascii.h"
 
+namespace zentorio {
+
 namespace {
 
 // Enough for any tournament's names with and without paths; a log that
@@ -163,3 +165,5 @@ void PrintedNames::remember_head(const std::array<std::uint64_t, 4>& words, std:
   heads_[place] = {words, known, printed.count == 1 ? positions_[printed.first] : NONE};
   ++head_count_;
 }
+
+}  // namespace zentorio

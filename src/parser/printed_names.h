@@ -28,6 +28,8 @@
 #include "parser/score_line.h"
 #include "text/byte_scan.h"
 
+namespace zentorio {
+
 /// A roster robot credited by a score line, with the figures read for it.
 struct LayoutCredit {
   std::uint32_t position;  ///< 0-based roster position
@@ -287,3 +289,5 @@ inline void PrintedNames::credit_one(std::uint32_t position, std::uint32_t numbe
     kept = 2;
   }
 }
+
+}  // namespace zentorio

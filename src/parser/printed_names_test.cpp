@@ -17,6 +17,8 @@
 #include "score_line_rule.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 namespace {
 
 TEST(PrintedNamesTest, TheLayoutDecidesWhenNoNameCanStandOutsideAPrintedName) {
@@ -230,3 +232,5 @@ TEST(LayoutAgainstPlainTest, SeededRandomLogsGiveThePlainTallies) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

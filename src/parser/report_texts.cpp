@@ -5,6 +5,8 @@
 #include "dialogue/format.h"
 #include "dialogue/version.h"
 
+namespace zentorio {
+
 namespace {
 
 std::string whole(std::uint32_t value) { return format_whole(static_cast<std::int64_t>(value)); }
@@ -88,3 +90,5 @@ std::vector<std::string> html_page(const std::vector<RobotTally>& roster, std::s
   lines.push_back("</table></center></body></html>");
   return lines;
 }
+
+}  // namespace zentorio

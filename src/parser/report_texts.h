@@ -9,6 +9,8 @@
 
 #include "parser/robot_tally.h"
 
+namespace zentorio {
+
 /// The most characters of the HTML page's title.
 constexpr std::size_t MAX_HTML_TITLE = 80;
 
@@ -31,3 +33,5 @@ std::string escape_html(std::string_view text);
 /// Every line of the HTML page, without line ends.
 std::vector<std::string> html_page(const std::vector<RobotTally>& roster, std::string_view title,
                                    std::string_view description);
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zentorio {
+
 namespace {
 
 // A robot with every tally given, in the order the table shows them.
@@ -74,3 +76,5 @@ TEST(HtmlPageTest, RowsEscapeNamesButNotTitleOrDescription) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include "parser/report_texts.h"
 #include "text/text_writer.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::string_view NO_HTML = "nohtml";
@@ -148,3 +150,5 @@ void report_results_unattended(Console& console, FileSystem& disk,
                BATCH_DESCRIPTION);
   }
 }
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 #include "parser/robot_tally.h"
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// Rows of the screen table between two pauses.
 constexpr std::size_t PAGE_ROWS = 20;
 /// The most characters of the typed base name of the CSV and HTML files.
@@ -28,3 +30,5 @@ void report_results(Console& console, FileSystem& disk, const std::vector<RobotT
 void report_results_unattended(Console& console, FileSystem& disk,
                                const std::vector<RobotTally>& standings,
                                const std::string& log_base, const std::string& html_title);
+
+}  // namespace zentorio

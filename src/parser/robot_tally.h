@@ -9,6 +9,8 @@
 
 #include "dialogue/limits.h"
 
+namespace zentorio {
+
 /// The most characters of a roster name, ".r" included. Names on disk are
 /// longer than 8 + 3, and the simulator prints them whole.
 constexpr std::size_t MAX_ROBOT_NAME = 32;
@@ -29,3 +31,5 @@ struct RobotTally {
 inline RobotTally new_robot(std::string_view name) {
   return RobotTally{std::string(name.substr(0, MAX_ROBOT_NAME))};
 }
+
+}  // namespace zentorio

@@ -5,6 +5,8 @@
 #include "dialogue/format.h"
 #include "dialogue/program_stop.h"
 
+namespace zentorio {
+
 namespace {
 
 bool already_in_roster(const std::vector<RobotTally>& roster, const std::string& name) {
@@ -107,3 +109,5 @@ std::vector<RobotTally> search_roster(Console& console, FileSystem& disk) {
   }
   return roster;
 }
+
+}  // namespace zentorio

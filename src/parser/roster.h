@@ -9,6 +9,8 @@
 #include "parser/robot_tally.h"
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// The most characters of a name typed by hand, before ".r" is added.
 constexpr std::size_t MAX_TYPED_ROBOT = 30;
 static_assert(MAX_TYPED_ROBOT + 2 <= MAX_ROBOT_NAME, "a typed name with \".r\" is kept whole");
@@ -21,3 +23,5 @@ std::vector<RobotTally> enter_roster_manually(Console& console);
 /// The roster from directory searches for "*.r", asking for one directory
 /// after another; refuses duplicates and the same directory twice.
 std::vector<RobotTally> search_roster(Console& console, FileSystem& disk);
+
+}  // namespace zentorio

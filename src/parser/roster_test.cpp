@@ -5,6 +5,8 @@
 #include "memory_file_system.h"
 #include "scripted_console.h"
 
+namespace zentorio {
+
 namespace {
 
 std::vector<std::string> names_of(const std::vector<RobotTally>& roster) {
@@ -179,3 +181,5 @@ TEST(SearchRosterTest, AFullRosterAsksToGoOn) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include "text/ascii.h"
 #include "text/byte_scan.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::array<char, 6> LAYOUT_SET = {' ', '\t', ':', '=', '(', ')'};
@@ -110,3 +112,5 @@ std::size_t read_score_layout(std::string_view line, LayoutEntries& entries) {
   }
   return 0;
 }
+
+}  // namespace zentorio

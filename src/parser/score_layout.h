@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace zentorio {
+
 /// One robot's entry of a score line in the simulator's layout.
 struct LayoutEntry {
   std::uint32_t offset;   ///< where the entry starts in its line
@@ -80,3 +82,5 @@ inline const char* read_layout_separator(const char* p, const char* end) {
   }
   return *p == '\t' ? p + 1 : nullptr;
 }
+
+}  // namespace zentorio

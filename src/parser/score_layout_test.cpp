@@ -8,6 +8,8 @@
 
 #include "temp_dir.h"
 
+namespace zentorio {
+
 namespace {
 
 // An entry as the tests name it: number, name, blank before, wins, ties, shaped.
@@ -124,3 +126,5 @@ TEST(ScoreLayoutTest, TheRecordedLogsWriteEveryScoreLineInTheLayout) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

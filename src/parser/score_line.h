@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace zentorio {
+
 /// The bytes a credited name may stand right after (or at the line's start).
 inline constexpr std::array<char, 5> NAME_BOUNDARIES = {' ', '.', '/', ':', '\\'};
 
@@ -24,3 +26,5 @@ struct NameHit {
   std::uint32_t position;  ///< 0-based roster position
   std::uint32_t offset;    ///< where its name first stands after a boundary
 };
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zentorio {
+
 void compute_standings(std::vector<RobotTally>& roster) {
   for (RobotTally& robot : roster) {
     // 32-bit unsigned arithmetic: an inconsistent log makes losses wrap, as
@@ -21,3 +23,5 @@ void sort_standings(std::vector<RobotTally>& roster) {
   std::stable_sort(roster.begin(), roster.end(),
                    [](const RobotTally& a, const RobotTally& b) { return a.points > b.points; });
 }
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zentorio {
+
 namespace {
 
 RobotTally robot(const char* name, std::uint32_t games, std::uint32_t wins, std::uint32_t ties) {
@@ -67,3 +69,5 @@ TEST(SortStandingsTest, SmallAndOrderedRostersStay) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 
 extern char** environ;
 
+namespace zentorio {
+
 namespace {
 
 // A pipe whose ends are closed on exec; ours is made nonblocking.
@@ -183,3 +185,5 @@ void close_pipe(int fd) {
     ::close(fd);
   }
 }
+
+}  // namespace zentorio

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace zentorio {
+
 /// How to start a child program.
 struct ChildSpec {
   /// The program and its arguments, each passed as it stands (no shell reads
@@ -63,3 +65,5 @@ bool write_pipe(int fd, std::string_view& bytes);
 
 /// Closes a descriptor of a pipe (nothing for -1).
 void close_pipe(int fd);
+
+}  // namespace zentorio

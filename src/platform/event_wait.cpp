@@ -2,6 +2,8 @@
 
 #include <poll.h>
 
+namespace zentorio {
+
 void wait_for_events(std::vector<Waited>& waits, int timeout_ms) {
   std::vector<pollfd> polled;
   polled.reserve(waits.size());
@@ -14,3 +16,5 @@ void wait_for_events(std::vector<Waited>& waits, int timeout_ms) {
     waits[i].ready = count > 0 && polled[i].revents != 0;
   }
 }
+
+}  // namespace zentorio

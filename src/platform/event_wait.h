@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace zentorio {
+
 /// One descriptor to wait on, and afterwards whether it is ready.
 struct Waited {
   int fd = -1;
@@ -14,3 +16,5 @@ struct Waited {
 /// Waits until one of `waits` is ready or `timeout_ms` has passed (-1: no
 /// end), then marks the ready ones. A signal caught meanwhile ends the wait.
 void wait_for_events(std::vector<Waited>& waits, int timeout_ms);
+
+}  // namespace zentorio

@@ -8,6 +8,8 @@
 
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 FileLock::~FileLock() { ::close(fd_); }
 
 std::unique_ptr<FileLock> lock_file(const std::string& path, bool create, LockOutcome& outcome) {
@@ -51,3 +53,5 @@ bool is_locked_elsewhere(const std::string& path) {
   ::close(fd);
   return held;
 }
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+namespace zentorio {
+
 /// A lock held on a file; given back when destroyed (or when the program ends).
 class FileLock {
  public:
@@ -32,3 +34,5 @@ std::unique_ptr<FileLock> lock_file(const std::string& path, bool create, LockOu
 /// Whether another process holds the lock on `path` now. A look taken in
 /// passing: a shared lock tried and given back at once.
 bool is_locked_elsewhere(const std::string& path);
+
+}  // namespace zentorio

@@ -12,6 +12,8 @@
 #include "platform/unfinished_files.h"
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 namespace {
 
 // As many links as the system itself follows before it calls it a loop.
@@ -140,3 +142,5 @@ std::unique_ptr<ByteSink> open_for_replacing(const std::string& path) {
   }
   return std::make_unique<ReplacingSink>(fd, temporary, file->path);
 }
+
+}  // namespace zentorio

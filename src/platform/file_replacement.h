@@ -7,6 +7,8 @@
 
 #include "text/byte_stream.h"
 
+namespace zentorio {
+
 /// Opens `path` to be written; nullptr when it cannot be created: a read-only
 /// file, a directory that cannot be written or does not exist, a directory in
 /// its place. A regular file (or a new one) is written under a temporary name
@@ -15,3 +17,5 @@
 /// symbolic link keeps pointing where it did and its target is replaced. A
 /// device or FIFO is written in place.
 std::unique_ptr<ByteSink> open_for_replacing(const std::string& path);
+
+}  // namespace zentorio

@@ -13,6 +13,8 @@
 #include "temp_dir.h"
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 namespace {
 
 using Names = std::set<std::string>;
@@ -221,3 +223,5 @@ TEST(FileReplacementTest, AFailedCloseKeepsTheEarlierFile) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 FileSink::~FileSink() {
   if (fd_ >= 0) {
     ::close(fd_);
@@ -33,3 +35,5 @@ void FileSink::close() {
     throw RunTimeError{WRITE_ERROR, "close_file"};
   }
 }
+
+}  // namespace zentorio

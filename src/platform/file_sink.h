@@ -3,6 +3,8 @@
 
 #include "text/byte_stream.h"
 
+namespace zentorio {
+
 /// A ByteSink over a descriptor it owns: a failed write (a full disk, a file
 /// size limit) or close throws RunTimeError 101.
 class FileSink : public ByteSink {
@@ -19,3 +21,5 @@ class FileSink : public ByteSink {
  private:
   int fd_;
 };
+
+}  // namespace zentorio

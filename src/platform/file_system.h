@@ -14,6 +14,8 @@
 
 #include "text/byte_stream.h"
 
+namespace zentorio {
+
 /// Which entries a directory search returns.
 enum class SearchKind {
   ordinary_files,  ///< regular files (a link to one included) not beginning with "."
@@ -111,3 +113,5 @@ class FileSystem {
   /// Removes the file `path`; false when there was none or it cannot be removed.
   virtual bool remove_file(const std::string& path) = 0;
 };
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+namespace zentorio {
+
 namespace {
 
 class MachineClock : public Clock {
@@ -24,3 +26,5 @@ Clock& machine_clock() {
   static MachineClock clock;
   return clock;
 }
+
+}  // namespace zentorio

@@ -4,5 +4,9 @@
 
 #include "text/clock.h"
 
+namespace zentorio {
+
 /// The machine's steady clock and time of day.
 Clock& machine_clock();
+
+}  // namespace zentorio

@@ -14,6 +14,8 @@
 #include "text/name_pattern.h"
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 namespace {
 
 class FileSource : public ByteSource {
@@ -294,3 +296,5 @@ bool PosixFileSystem::rename_durably(const std::string& from, const std::string&
 bool PosixFileSystem::remove_file(const std::string& path) {
   return is_usable_name(path) && ::unlink(path.c_str()) == 0;
 }
+
+}  // namespace zentorio

@@ -3,6 +3,8 @@
 
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// FileSystem over the real disk, relative names taken from the current directory.
 class PosixFileSystem : public FileSystem {
  public:
@@ -16,3 +18,5 @@ class PosixFileSystem : public FileSystem {
   bool rename_durably(const std::string& from, const std::string& to, std::string& why) override;
   bool remove_file(const std::string& path) override;
 };
+
+}  // namespace zentorio

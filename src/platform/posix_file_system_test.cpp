@@ -15,6 +15,8 @@
 #include "text/text_reader.h"
 #include "text/text_writer.h"
 
+namespace zentorio {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -224,3 +226,5 @@ TEST(PosixFileSystemTest, TellsTheLocalTimeOfDayOfTheLastChange) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -12,6 +12,8 @@
 #include <malloc.h>
 #endif
 
+namespace zentorio {
+
 std::optional<std::string> environment_variable(const std::string& name) {
   const char* value = std::getenv(name.c_str());
   if (value == nullptr) {
@@ -81,3 +83,5 @@ void release_free_memory() {
   ::malloc_trim(0);
 #endif
 }
+
+}  // namespace zentorio

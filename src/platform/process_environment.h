@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentorio {
+
 /// The value of the environment variable `name`; nothing when it is not set.
 std::optional<std::string> environment_variable(const std::string& name);
 
@@ -26,3 +28,5 @@ std::string find_program(std::string_view name);
 /// Gives the memory freed by the program back to the system where its
 /// allocator keeps it (after a large step, such as ordering a tournament).
 void release_free_memory();
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace zentorio {
+
 bool is_writable_directory(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
@@ -55,3 +57,5 @@ extern "C" int remove_entry(const char* path, const struct stat*, int, struct FT
 void remove_directory_tree(const std::string& path) {
   ::nftw(path.c_str(), remove_entry, 16, FTW_DEPTH | FTW_PHYS);
 }
+
+}  // namespace zentorio

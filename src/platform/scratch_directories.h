@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zentorio {
+
 /// Whether `path` is a directory this program can make entries in.
 bool is_writable_directory(const std::string& path);
 
@@ -19,3 +21,5 @@ std::vector<std::string> entries_starting_with(const std::string& directory,
 
 /// Removes `path` with everything in it (links are removed, not followed).
 void remove_directory_tree(const std::string& path);
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+namespace zentorio {
+
 namespace {
 
 bool write_whole(int fd, std::string_view text) {
@@ -27,3 +29,5 @@ bool write_standard_output(std::string_view text) { return write_whole(STDOUT_FI
 bool write_standard_error(std::string_view text) { return write_whole(STDERR_FILENO, text); }
 
 bool standard_error_is_terminal() { return ::isatty(STDERR_FILENO) != 0; }
+
+}  // namespace zentorio

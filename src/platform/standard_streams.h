@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace zentorio {
+
 /// Writes all of `text` to standard output; false when it cannot be written.
 bool write_standard_output(std::string_view text);
 
@@ -13,3 +15,5 @@ bool write_standard_error(std::string_view text);
 
 /// Whether standard error is a terminal.
 bool standard_error_is_terminal();
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+namespace zentorio {
+
 namespace {
 
 // Read by the handler, so plain globals of async-signal-safe kinds.
@@ -75,3 +77,5 @@ void SignalWatch::drain() {
 }
 
 int SignalWatch::stop_signal() const { return first_stop; }
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 // and answers them in its own time rather than inside a signal handler.
 #pragma once
 
+namespace zentorio {
+
 /// Watches the signals for its lifetime and restores their earlier handling
 /// when destroyed. A closed pipe or a file-size limit becomes a write error
 /// instead of a silent death. One watch at a time.
@@ -21,3 +23,5 @@ class SignalWatch {
   /// The first stop signal that came (its number), or 0 while none did.
   int stop_signal() const;
 };
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 #include "platform/standard_streams.h"
 #include "platform/unfinished_files.h"
 
+namespace zentorio {
+
 namespace {
 
 // Read by the signal handlers, so plain globals of async-signal-safe kinds.
@@ -235,3 +237,5 @@ std::size_t StandardOutput::columns() const {
 }
 
 void StandardOutput::write_error(std::string_view bytes) { write_standard_error(bytes); }
+
+}  // namespace zentorio

@@ -7,6 +7,8 @@
 
 #include "text/console_streams.h"
 
+namespace zentorio {
+
 /// How Ctrl-C (SIGINT) ends a program.
 enum class InterruptEnding {
   by_the_signal,  ///< the program dies of SIGINT, as a shell expects of an interrupted job
@@ -56,3 +58,5 @@ class StandardOutput : public ScreenOutput {
  private:
   bool terminal_;
 };
+
+}  // namespace zentorio

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace zentorio {
+
 namespace {
 
 // A program writes one file at a time; a few more slots cost nothing.
@@ -102,3 +104,5 @@ void remove_unfinished_files() {
     }
   }
 }
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zentorio {
+
 /// Creates `path` (which must not exist) for writing, with the usual
 /// permissions (0666 less the umask), and notes it as unfinished; the
 /// descriptor, or -1 with errno set when that fails.
@@ -20,3 +22,5 @@ void discard_unfinished_file(const std::string& path);
 /// signal that ends the program calls it (see terminal.cpp) before the
 /// program ends by the signal.
 void remove_unfinished_files();
+
+}  // namespace zentorio

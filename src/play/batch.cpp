@@ -1,5 +1,7 @@
 #include "play/batch.h"
 
+namespace zentorio {
+
 std::uint32_t Batch::number_of(std::vector<std::string>& names,
                                std::map<std::string, std::uint32_t>& index,
                                const std::string& name) {
@@ -51,3 +53,5 @@ BatchLine Batch::line(std::size_t number) const {
   }
   return line;
 }
+
+}  // namespace zentorio

@@ -13,6 +13,8 @@
 #include "creator/batch_line.h"
 #include "play/packed_numbers.h"
 
+namespace zentorio {
+
 /// What a line holds apart from its robots: the words after -m and -l, and its log.
 struct LineForm {
   std::string repetitions;
@@ -62,3 +64,5 @@ class Batch {
   std::map<std::string, std::uint32_t> log_index_;
   std::map<LineForm, std::uint32_t> form_index_;
 };
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 
 #include "play/checksum.h"
 
+namespace zentorio {
+
 namespace {
 
 // Why the line `text` cannot be played; empty when it can, and then `parsed` holds it.
@@ -126,3 +128,5 @@ BatchReading read_batch(ByteSource& source) {
   reading.checksum = sum.text();
   return reading;
 }
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 #include "play/batch.h"
 #include "text/byte_stream.h"
 
+namespace zentorio {
+
 /// The longest batch line played: far beyond any the creator writes (four
 /// robots of 79 characters and a log), and within what a command line sent to
 /// another host through GNU parallel may hold.
@@ -35,3 +37,5 @@ BatchReading read_batch(ByteSource& source);
 /// `text` as it may be shown on a terminal: control bytes as \t, \r or \xNN,
 /// so that a name or a line cannot move the cursor or recolour the screen.
 std::string shown_text(std::string_view text);
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 
 #include "memory_file_system.h"
 
+namespace zentorio {
+
 namespace {
 
 BatchReading read_text(const std::string& text) {
@@ -85,3 +87,5 @@ TEST(BatchReading, AnEmptyFileHasNoLines) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

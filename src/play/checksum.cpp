@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace zentorio {
+
 namespace {
 
 // The table of the generator polynomial 0x04C11DB7, most significant bit first.
@@ -51,3 +53,5 @@ std::uint32_t cksum_of(std::string_view bytes) {
   sum.add(bytes);
   return sum.value();
 }
+
+}  // namespace zentorio

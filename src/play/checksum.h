@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentorio {
+
 /// The cksum of all bytes added so far.
 class Cksum {
  public:
@@ -23,3 +25,5 @@ class Cksum {
 
 /// The cksum of `bytes` alone.
 std::uint32_t cksum_of(std::string_view bytes);
+
+}  // namespace zentorio

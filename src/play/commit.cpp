@@ -6,6 +6,8 @@
 #include "play/batch_reading.h"
 #include "play/checksum.h"
 
+namespace zentorio {
+
 namespace {
 
 // An open log of the group, measured once: two names of one file are one log.
@@ -86,3 +88,5 @@ bool Committer::commit(const std::vector<FinishedRun>& runs, std::string& why) {
   }
   return true;
 }
+
+}  // namespace zentorio

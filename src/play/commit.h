@@ -11,6 +11,8 @@
 #include "platform/file_system.h"
 #include "play/journal.h"
 
+namespace zentorio {
+
 /// A run that played, waiting to be appended.
 struct FinishedRun {
   std::size_t line = 0;
@@ -32,3 +34,5 @@ class Committer {
   FileSystem& disk_;
   JournalFile& journal_;
 };
+
+}  // namespace zentorio

@@ -14,6 +14,8 @@
 #include "play/recovery.h"
 #include "stepped_file_system.h"
 
+namespace zentorio {
+
 namespace {
 
 struct Killed {};
@@ -189,3 +191,5 @@ TEST(Commit, ALogThatCannotBeWrittenStopsTheCommitBeforeAnyDoneRecord) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+namespace zentorio {
+
 namespace {
 
 bool any_busy(const std::vector<Runner*>& runners) {
@@ -94,3 +96,5 @@ DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, Dispatc
     if (!work.after_results() && !ending) stop_all(DispatchEnd::halted);
   }
 }
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 
 #include "play/runner.h"
 
+namespace zentorio {
+
 /// Where the dispatcher waits: for the places' pipes, a signal or a time.
 class EventWaiter {
  public:
@@ -48,3 +50,5 @@ enum class DispatchEnd {
 
 /// Runs the jobs of `work` on `runners` until one of the endings.
 DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, DispatchWork& work);
+
+}  // namespace zentorio

@@ -5,6 +5,8 @@
 #include <deque>
 #include <map>
 
+namespace zentorio {
+
 namespace {
 
 // A place that finishes each job at the next poll, or fails as a host does
@@ -165,3 +167,5 @@ TEST(Dispatch, AStopSignalOrAHaltEndsTheJobsInFlight) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

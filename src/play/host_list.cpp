@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace zentorio {
+
 namespace {
 
 bool is_host_character(char c) {
@@ -73,3 +75,5 @@ std::optional<HostList> read_host_list(std::string_view text, std::string& probl
     start = comma + 1;
   }
 }
+
+}  // namespace zentorio

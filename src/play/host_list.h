@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zentorio {
+
 /// One other machine of the play.
 struct Host {
   std::string login;        ///< [user@]host, as ssh takes it
@@ -27,3 +29,5 @@ struct HostList {
 /// not one (an empty entry, a count that is no number, a login that is no
 /// plain [user@]host).
 std::optional<HostList> read_host_list(std::string_view text, std::string& problem);
+
+}  // namespace zentorio

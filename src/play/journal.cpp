@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 
+namespace zentorio {
+
 namespace {
 
 // The fields of a record, without its closing " ;".
@@ -199,3 +201,5 @@ bool JournalFile::append(std::string_view records, bool durable, std::string& wh
   }
   return true;
 }
+
+}  // namespace zentorio

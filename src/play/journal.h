@@ -26,6 +26,8 @@
 #include "platform/file_system.h"
 #include "play/line_set.h"
 
+namespace zentorio {
+
 /// The first record of the journal of a batch file of cksum `checksum`.
 std::string journal_header(std::string_view checksum);
 
@@ -89,3 +91,5 @@ class JournalFile {
   std::string path_;
   std::unique_ptr<AppendingFile> file_;
 };
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include "play/checksum.h"
 #include "stepped_file_system.h"
 
+namespace zentorio {
+
 namespace {
 
 const std::string HEADER = journal_header("321460001 52");
@@ -118,3 +120,5 @@ TEST(Journal, AFreshJournalReplacesTheEarlierOneWholeOrNotAtAll) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

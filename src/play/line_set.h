@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace zentorio {
+
 /// Lines 1 to `lines`, each in the set or not.
 class LineSet {
  public:
@@ -26,3 +28,5 @@ class LineSet {
   std::vector<bool> bits_;
   std::size_t count_ = 0;
 };
+
+}  // namespace zentorio

@@ -1,5 +1,7 @@
 #include "play/local_runner.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::int64_t SECOND = 1000000000;
@@ -123,3 +125,5 @@ void LocalRunner::stop(std::int64_t now) {
     }
   }
 }
+
+}  // namespace zentorio

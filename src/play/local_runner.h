@@ -8,6 +8,8 @@
 
 #include "play/runner.h"
 
+namespace zentorio {
+
 /// Runs jobs as children of the player, `slots` at once.
 class LocalRunner : public Runner {
  public:
@@ -47,3 +49,5 @@ class LocalRunner : public Runner {
   bool gone_ = false;
   std::string failure_;
 };
+
+}  // namespace zentorio

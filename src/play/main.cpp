@@ -11,9 +11,10 @@
 #include "play/system_waiter.h"
 
 int main(int argc, char** argv) {
-  SignalWatch signals;
-  PosixFileSystem disk;
-  SystemWaiter waiter(signals, machine_clock());
-  PlayerSystem system{disk, machine_clock(), waiter, standard_error_is_terminal()};
-  return run_player(std::vector<std::string>(argv + 1, argv + argc), system);
+  zentorio::SignalWatch signals;
+  zentorio::PosixFileSystem disk;
+  zentorio::SystemWaiter waiter(signals, zentorio::machine_clock());
+  zentorio::PlayerSystem system{disk, zentorio::machine_clock(), waiter,
+                                zentorio::standard_error_is_terminal()};
+  return zentorio::run_player(std::vector<std::string>(argv + 1, argv + argc), system);
 }

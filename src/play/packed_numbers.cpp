@@ -1,5 +1,7 @@
 #include "play/packed_numbers.h"
 
+namespace zentorio {
+
 namespace {
 
 std::size_t width_for(std::uint32_t value) {
@@ -41,3 +43,5 @@ void PackedNumbers::widen(std::size_t width) {
   bytes_ = std::move(wider);
   width_ = width;
 }
+
+}  // namespace zentorio

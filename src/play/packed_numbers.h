@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zentorio {
+
 /// Numbers from 0 up, appended one by one; the width grows as values do.
 class PackedNumbers {
  public:
@@ -22,3 +24,5 @@ class PackedNumbers {
   std::vector<std::uint8_t> bytes_;
   std::size_t width_ = 1;
 };
+
+}  // namespace zentorio

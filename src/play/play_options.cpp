@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+namespace zentorio {
+
 const char* const PLAY_USAGE =
     "Usage: zentorio-play [-j N] [-S HOSTS] [BATCH]\n"
     "       zentorio-play --status [BATCH]\n"
@@ -102,3 +104,5 @@ OptionsReading read_play_options(const std::vector<std::string>& arguments) {
   reading.options = options;
   return reading;
 }
+
+}  // namespace zentorio

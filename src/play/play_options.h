@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zentorio {
+
 /// What the command line asks for.
 struct PlayOptions {
   std::optional<int> jobs;             ///< -j: runs at once on each machine
@@ -30,3 +32,5 @@ OptionsReading read_play_options(const std::vector<std::string>& arguments);
 
 /// The usage text of -h.
 extern const char* const PLAY_USAGE;
+
+}  // namespace zentorio

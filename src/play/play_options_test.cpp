@@ -4,6 +4,8 @@
 
 #include "play/host_list.h"
 
+namespace zentorio {
+
 namespace {
 
 TEST(PlayOptions, TheCommandLineIsReadAsTheUsageSays) {
@@ -84,3 +86,5 @@ TEST(HostList, HostsInGnuParallelsFormAreRead) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 #include <set>
 #include <utility>
 
+namespace zentorio {
+
 namespace {
 
 // Once this few lines are left, every one of them is weighed at each choice;
@@ -221,3 +223,5 @@ std::optional<std::size_t> PlayOrder::next() {
 }
 
 void PlayOrder::give_back(std::size_t line) { given_back_.push_back(line); }
+
+}  // namespace zentorio

@@ -17,6 +17,8 @@
 #include "play/line_set.h"
 #include "play/packed_numbers.h"
 
+namespace zentorio {
+
 /// The lines still to play, in the order they go out.
 class PlayOrder {
  public:
@@ -41,3 +43,5 @@ class PlayOrder {
   std::size_t position_ = 0;
   std::deque<std::size_t> given_back_;
 };
+
+}  // namespace zentorio

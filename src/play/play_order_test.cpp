@@ -6,6 +6,8 @@
 #include <functional>
 #include <set>
 
+namespace zentorio {
+
 namespace {
 
 // The creator's batch file of n robots, k a match: every combination once,
@@ -111,3 +113,5 @@ TEST(PlayOrder, RobotsWithMoreLinesThanOthersKeepTheirShare) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -1,5 +1,7 @@
 #include "play/play_progress.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::int64_t SECOND = 1000000000;
@@ -62,3 +64,5 @@ std::string PlayProgress::clear() {
   shown_ = false;
   return "\r\x1b[K";
 }
+
+}  // namespace zentorio

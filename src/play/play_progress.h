@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+namespace zentorio {
+
 /// "45 s", "3 min 20 s", "2 h 5 min".
 std::string duration_text(std::int64_t seconds);
 
@@ -37,3 +39,5 @@ class PlayProgress {
   std::int64_t last_ = 0;  ///< when a progress line was last written (0: never)
   bool shown_ = false;     ///< a line is on the terminal now
 };
+
+}  // namespace zentorio

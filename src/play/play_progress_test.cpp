@@ -4,6 +4,8 @@
 
 #include "play/play_status.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::int64_t SECOND = 1000000000;
@@ -61,3 +63,5 @@ TEST(PlayStatus, TellsHowFarAPlayIsAndWhenItEnds) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

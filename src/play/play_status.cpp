@@ -4,6 +4,8 @@
 
 #include "play/play_progress.h"
 
+namespace zentorio {
+
 namespace {
 
 // The rate is taken over the last minutes of the play, where there are.
@@ -43,3 +45,5 @@ std::string status_text(const StatusFacts& facts) {
   }
   return text + "\n";
 }
+
+}  // namespace zentorio

@@ -9,6 +9,8 @@
 
 #include "play/journal.h"
 
+namespace zentorio {
+
 /// What the status is told from.
 struct StatusFacts {
   std::string batch;
@@ -21,3 +23,5 @@ struct StatusFacts {
 
 /// The lines of the status report.
 std::string status_text(const StatusFacts& facts);
+
+}  // namespace zentorio

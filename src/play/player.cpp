@@ -25,6 +25,8 @@
 #include "play/whole_file.h"
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::int64_t SECOND = 1000000000;
@@ -674,3 +676,5 @@ int run_player(const std::vector<std::string>& arguments, PlayerSystem& system) 
   }
   return code;
 }
+
+}  // namespace zentorio

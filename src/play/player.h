@@ -14,6 +14,8 @@
 #include "play/dispatcher.h"
 #include "text/clock.h"
 
+namespace zentorio {
+
 /// What the player runs on.
 struct PlayerSystem {
   FileSystem& disk;
@@ -26,3 +28,5 @@ struct PlayerSystem {
 /// every line played, 1 a line failed or was not run, 2 nothing played (bad
 /// input), 128 + the signal when a stop signal ended the play.
 int run_player(const std::vector<std::string>& arguments, PlayerSystem& system);
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include "play/batch_reading.h"
 #include "play/checksum.h"
 
+namespace zentorio {
+
 namespace {
 
 // The open intents of one log, lowest size first: the order they were appended in.
@@ -109,3 +111,5 @@ bool cut_back(FileSystem& disk, const RecoveryPlan& plan, std::string& why) {
   }
   return true;
 }
+
+}  // namespace zentorio

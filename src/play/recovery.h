@@ -12,6 +12,8 @@
 #include "platform/file_system.h"
 #include "play/journal.h"
 
+namespace zentorio {
+
 /// A log to cut back to where a cut-short append began.
 struct LogCut {
   std::string log;
@@ -32,3 +34,5 @@ RecoveryPlan plan_recovery(FileSystem& disk, const std::vector<Intent>& open_int
 
 /// Makes the cuts of `plan`; false with the reason in `why`.
 bool cut_back(FileSystem& disk, const RecoveryPlan& plan, std::string& why);
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include "platform/scratch_directories.h"
 #include "play/whole_file.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::int64_t SECOND = 1000000000;
@@ -381,3 +383,5 @@ bool RemoteRunner::busy() const {
   return (look_.child.pid > 0 && !look_.end) || !engines_.empty() || !in_flight_.empty() ||
          !given_back_.empty();
 }
+
+}  // namespace zentorio

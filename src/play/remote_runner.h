@@ -22,6 +22,8 @@
 #include "play/host_list.h"
 #include "play/runner.h"
 
+namespace zentorio {
+
 /// What every host of a play shares.
 struct RemoteSetup {
   std::string parallel;            ///< the GNU parallel program
@@ -98,3 +100,5 @@ class RemoteRunner : public Runner {
   bool failure_reported_ = false;
   bool stopped_ = false;
 };
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include "play/batch_reading.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::string_view NOT_COMPILED = "could not compile";
@@ -91,3 +93,5 @@ CompileVerdict compile_verdict(const RunOutcome& run) {
   }
   return CompileVerdict::unknown;
 }
+
+}  // namespace zentorio

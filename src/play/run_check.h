@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zentorio {
+
 /// How a run ended and what it wrote.
 struct RunOutcome {
   std::string output;            ///< standard output: what goes into the log
@@ -36,3 +38,5 @@ enum class CompileVerdict {
 
 /// The verdict of `crobots -c FILE`, from what it wrote.
 CompileVerdict compile_verdict(const RunOutcome& run);
+
+}  // namespace zentorio

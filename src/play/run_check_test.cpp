@@ -4,6 +4,8 @@
 
 #include "temp_dir.h"
 
+namespace zentorio {
+
 namespace {
 
 // The first simulator run of a recorded log: from its first match header to the next run's.
@@ -109,3 +111,5 @@ TEST(RunCheck, TheCompileOnlyModeSaysWhetherARobotCompiles) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

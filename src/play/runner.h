@@ -12,6 +12,8 @@
 #include "platform/event_wait.h"
 #include "play/run_check.h"
 
+namespace zentorio {
+
 /// One run of the simulator: a batch line played, or a robot file compiled.
 struct Job {
   std::size_t id = 0;    ///< the line's number, or the robot's number for a compile check
@@ -57,3 +59,5 @@ class Runner {
   /// Why it is gone, when it failed (empty after stop()).
   virtual std::string failure() const = 0;
 };
+
+}  // namespace zentorio

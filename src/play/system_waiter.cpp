@@ -1,5 +1,7 @@
 #include "play/system_waiter.h"
 
+namespace zentorio {
+
 namespace {
 
 // Looked at again at least this often, whatever comes.
@@ -21,3 +23,5 @@ std::vector<ChildEnd> SystemWaiter::wait(std::vector<Waited>& waits, std::int64_
   waits.pop_back();
   return collect_ended_children();
 }
+
+}  // namespace zentorio

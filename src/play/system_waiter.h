@@ -6,6 +6,8 @@
 #include "play/dispatcher.h"
 #include "text/clock.h"
 
+namespace zentorio {
+
 /// EventWaiter over poll(2), the signals watched and a clock.
 class SystemWaiter : public EventWaiter {
  public:
@@ -18,3 +20,5 @@ class SystemWaiter : public EventWaiter {
   SignalWatch& signals_;
   Clock& clock_;
 };
+
+}  // namespace zentorio

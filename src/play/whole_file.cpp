@@ -2,6 +2,8 @@
 
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 std::string read_whole_file(FileSystem& disk, const std::string& path) {
   std::string bytes;
   const std::unique_ptr<ByteSource> source = disk.open_for_reading(path);
@@ -18,3 +20,5 @@ std::string read_whole_file(FileSystem& disk, const std::string& path) {
   }
   return bytes;
 }
+
+}  // namespace zentorio

@@ -6,5 +6,9 @@
 
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// Every byte of `path`; empty when it cannot be opened or read.
 std::string read_whole_file(FileSystem& disk, const std::string& path);
+
+}  // namespace zentorio

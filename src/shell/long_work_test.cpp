@@ -15,6 +15,8 @@
 #include "shell/shell.h"
 #include "temp_dir.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::int64_t HALF_SECOND = 500'000'000;
@@ -140,3 +142,5 @@ TEST(LongWorkTest, TheProgressFigureLeavesTheScreenAsWithoutIt) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -7,10 +7,10 @@
 #include "shell/shell.h"
 
 int main() {
-  StandardOutput screen;
-  TerminalSession terminal;
-  StandardInput keyboard;
-  Console console(keyboard, screen, machine_clock());
-  PosixFileSystem disk;
-  return run_zentorio(console, disk, machine_clock());
+  zentorio::StandardOutput screen;
+  zentorio::TerminalSession terminal;
+  zentorio::StandardInput keyboard;
+  zentorio::Console console(keyboard, screen, zentorio::machine_clock());
+  zentorio::PosixFileSystem disk;
+  return zentorio::run_zentorio(console, disk, zentorio::machine_clock());
 }

@@ -9,6 +9,8 @@
 #include "parser/parser.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 namespace {
 
 void write_banner(Console& console) {
@@ -98,3 +100,5 @@ int run_zentorio(Console& console, FileSystem& disk, Clock& clock) {
     return error.number;
   }
 }
+
+}  // namespace zentorio

@@ -6,7 +6,11 @@
 #include "platform/file_system.h"
 #include "text/clock.h"
 
+namespace zentorio {
+
 /// Runs zentorio from the banner to its last line and returns the exit code.
 /// Every ending comes back here: the menu's 0, stop_program and run-time errors.
 /// `clock` seeds the random order of shuffled tournaments.
 int run_zentorio(Console& console, FileSystem& disk, Clock& clock);
+
+}  // namespace zentorio

@@ -7,12 +7,12 @@
 #include "speedmeter/rapimet.h"
 
 int main(int argc, char** argv) {
-  StandardOutput screen;
+  zentorio::StandardOutput screen;
   // Ctrl-C at the Enter is the way the notice offers to leave, an ending like
   // the others: exit code 0.
-  TerminalSession terminal(InterruptEnding::with_exit_0);
-  StandardInput keyboard;
-  PosixFileSystem disk;
-  return run_rapimet(argc > 1 ? std::string_view(argv[1]) : std::string_view(), keyboard, screen,
-                     disk);
+  zentorio::TerminalSession terminal(zentorio::InterruptEnding::with_exit_0);
+  zentorio::StandardInput keyboard;
+  zentorio::PosixFileSystem disk;
+  return zentorio::run_rapimet(argc > 1 ? std::string_view(argv[1]) : std::string_view(), keyboard,
+                               screen, disk);
 }

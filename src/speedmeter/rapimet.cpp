@@ -7,6 +7,8 @@
 #include "text/line_editor.h"
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr char BELL = 7;
@@ -72,3 +74,5 @@ int run_rapimet(std::string_view argument, KeyboardInput& keyboard, ScreenOutput
     return error.number;
   }
 }
+
+}  // namespace zentorio

@@ -7,6 +7,8 @@
 #include "memory_file_system.h"
 #include "scripted_console.h"
 
+namespace zentorio {
+
 namespace {
 
 // A keyboard that notes what the screen showed when the program first waited.
@@ -51,3 +53,5 @@ TEST(RapimetTest, TheNoticeStandsBeforeTheWaitAndTheVerdictComesAfterIt) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace zentorio {
+
 std::optional<ProcessorClass> processor_class(std::string_view argument) {
   if (argument.empty()) {
     return std::nullopt;
@@ -37,3 +39,5 @@ SpeedResult compute_speed(const ProcessorClass& cpu, std::optional<TimeOfDay> st
       std::round(static_cast<double>(cpu.work) / static_cast<double>(seconds) / 100.0);
   return {SpeedOutcome::measured, static_cast<std::int32_t>(hundreds) * 100};
 }
+
+}  // namespace zentorio

@@ -9,6 +9,8 @@
 
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// The constants of one processor class.
 struct ProcessorClass {
   std::int64_t work = 0;        ///< the work W that the reference run stands for
@@ -41,3 +43,5 @@ struct SpeedResult {
 /// hundred with halves away from zero.
 SpeedResult compute_speed(const ProcessorClass& cpu, std::optional<TimeOfDay> start,
                           std::optional<TimeOfDay> end);
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zentorio {
+
 namespace {
 
 std::string shown(const TimeOfDay& time) {
@@ -85,3 +87,5 @@ TEST(SpeedTest, AMissingMarkerFileGivesNoFigure) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -1,5 +1,7 @@
 #include "text/ascii.h"
 
+namespace zentorio {
+
 std::string lower_letters(std::string_view text) {
   std::string lowered(text);
   for (char& c : lowered) {
@@ -7,3 +9,5 @@ std::string lower_letters(std::string_view text) {
   }
   return lowered;
 }
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentorio {
+
 /// Whether `c` is one of the digits 0 to 9.
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -21,3 +23,5 @@ constexpr char lower_letter(char c) {
 
 /// `text` with the letters A to Z turned into a to z.
 std::string lower_letters(std::string_view text);
+
+}  // namespace zentorio

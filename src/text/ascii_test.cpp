@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zentorio {
+
 namespace {
 
 TEST(AsciiTest, LowersOnlyTheLettersAToZ) {
@@ -27,3 +29,5 @@ TEST(AsciiTest, UppersAndDigitsOnlyInTheirRanges) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -17,6 +17,8 @@
 #define ZENTORIO_BYTE_SCAN_SSE2 1
 #endif
 
+namespace zentorio {
+
 /// One bit a byte, bit i for the i-th byte of a block of at most 64.
 struct ByteMasks {
   std::uint64_t in_set = 0;    ///< the byte is one of the set
@@ -198,3 +200,5 @@ inline bool same_but_digits(const char* text, const char* model, const char* may
 }
 
 #endif
+
+}  // namespace zentorio

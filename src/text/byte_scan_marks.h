@@ -24,6 +24,8 @@
 #endif
 #endif
 
+namespace zentorio {
+
 /// What gather_marks looks for: up to two marks (neither holds a CR, an LF or
 /// `stop`, nor begins with the other) and the byte that ends the text.
 struct MarkSearch {
@@ -424,3 +426,5 @@ inline std::size_t gather_marks(const char* begin, const char* end, const MarkSe
 }
 
 #endif
+
+}  // namespace zentorio

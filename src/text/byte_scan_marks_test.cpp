@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zentorio {
+
 namespace {
 
 constexpr char CTRL_Z = 26;
@@ -137,3 +139,5 @@ TEST(GatherMarksTest, TheFastTwinsEqualThePortableOneOnRandomTexts) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+namespace zentorio {
+
 namespace {
 
 constexpr char CTRL_Z = 26;
@@ -134,3 +136,5 @@ TEST(ByteScanTest, TheFastScannersEqualTheirPortableTwinsOnRandomBytes) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace zentorio {
+
 /// A stream of bytes to read, such as an open file.
 class ByteSource {
  public:
@@ -27,3 +29,5 @@ class ByteSink {
   /// Closes the stream. A close error throws RunTimeError 101.
   virtual void close() = 0;
 };
+
+}  // namespace zentorio

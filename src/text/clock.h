@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace zentorio {
+
 /// Where the programs take the time from.
 class Clock {
  public:
@@ -13,3 +15,5 @@ class Clock {
   /// Nanoseconds of the time of day, which differ from run to run.
   virtual std::int64_t wall_nanoseconds() = 0;
 };
+
+}  // namespace zentorio

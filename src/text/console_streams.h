@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace zentorio {
+
 /// Where typed bytes come from.
 class KeyboardInput {
  public:
@@ -32,3 +34,5 @@ class ScreenOutput {
   /// Writes a last message where it can still be seen when the output itself failed.
   virtual void write_error(std::string_view bytes) = 0;
 };
+
+}  // namespace zentorio

@@ -1,5 +1,7 @@
 #include "text/console_writer.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::size_t FLUSH_SIZE = 64 * 1024;
@@ -98,3 +100,5 @@ void ConsoleWriter::report_run_time_error(const RunTimeError& error) {
   }
   screen_.write_error(message);
 }
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 #include "text/console_streams.h"
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 /// What one program run writes on its screen.
 class ConsoleWriter {
  public:
@@ -46,3 +48,5 @@ class ConsoleWriter {
   std::size_t progress_shown_ = 0;  // characters of the progress figure on the screen
   bool output_failed_ = false;
 };
+
+}  // namespace zentorio

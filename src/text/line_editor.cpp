@@ -2,6 +2,8 @@
 
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr int CR = 13;
@@ -142,3 +144,5 @@ std::string LineEditor::read_line(const char* where) {
   }
   return std::move(*line);
 }
+
+}  // namespace zentorio

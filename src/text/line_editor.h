@@ -11,6 +11,8 @@
 #include "text/console_streams.h"
 #include "text/console_writer.h"
 
+namespace zentorio {
+
 /// The most bytes that fit on one typed line.
 constexpr std::size_t MAX_TYPED_LINE = 126;
 
@@ -46,3 +48,5 @@ class LineEditor {
   ConsoleWriter& screen_;
   bool skip_lf_ = false;  // the last line ended at a CR: a following LF belongs to it
 };
+
+}  // namespace zentorio

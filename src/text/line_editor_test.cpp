@@ -7,6 +7,8 @@
 #include "scripted_console.h"
 #include "text/console_writer.h"
 
+namespace zentorio {
+
 namespace {
 
 // A line editor over a script, echoing to a captured screen.
@@ -132,3 +134,5 @@ TEST(LineEditorTest, AFunctionKeyOnATerminalIsOneKey) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

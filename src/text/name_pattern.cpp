@@ -2,6 +2,8 @@
 
 #include "text/ascii.h"
 
+namespace zentorio {
+
 SplitPattern split_pattern(std::string_view pattern) {
   const auto slash = pattern.rfind('/');
   if (slash == std::string_view::npos) {
@@ -39,3 +41,5 @@ bool matches_name_pattern(std::string_view pattern, std::string_view name) {
   }
   return p == pattern.size();
 }
+
+}  // namespace zentorio

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentorio {
+
 /// A search pattern split at its last "/".
 struct SplitPattern {
   std::string directory;  ///< up to and including the last "/"; empty for the current directory
@@ -16,3 +18,5 @@ SplitPattern split_pattern(std::string_view pattern);
 
 /// Whether `name` matches the name pattern `pattern`. "." and ".." never match.
 bool matches_name_pattern(std::string_view pattern, std::string_view name);
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zentorio {
+
 namespace {
 
 TEST(NamePatternTest, Splits_AtTheLastSlash) {
@@ -34,3 +36,5 @@ TEST(NamePatternTest, MatchesWildcardsIgnoringCase) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 // restores the terminal, flushes the console and exits with the code carried here.
 #pragma once
 
+namespace zentorio {
+
 /// Ends the program with `code`; thrown by stop_program and caught only in main.
 struct ProgramExit {
   int code;
@@ -19,3 +21,5 @@ struct RunTimeError {
 constexpr int READ_ERROR = 100;
 constexpr int WRITE_ERROR = 101;
 constexpr int MALFORMED_NUMBER = 106;
+
+}  // namespace zentorio

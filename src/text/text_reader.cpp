@@ -5,6 +5,8 @@
 
 #include "text/byte_scan.h"
 
+namespace zentorio {
+
 namespace {
 
 // Small enough to stay in the processor's cache between the kernel's copy and
@@ -240,3 +242,5 @@ bool TextReader::read_line(std::string& line, std::size_t max) {
   line.assign(view);
   return true;
 }
+
+}  // namespace zentorio

@@ -17,6 +17,8 @@
 #include "text/byte_stream.h"
 #include "text/work_progress.h"
 
+namespace zentorio {
+
 /// The texts that make a line worth reading: one, or two.
 struct LineMarks {
   std::string_view first;   ///< never empty; no mark holds a CR, an LF or a byte 26
@@ -195,3 +197,5 @@ inline MarksHeld TextReader::marks_before(std::size_t& next, std::size_t stop, s
   }
   return held;
 }
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 
 #include "chunked_source.h"
 
+namespace zentorio {
+
 namespace {
 
 std::vector<std::string> lines_of(const std::string& bytes, std::size_t max, std::size_t step) {
@@ -226,3 +228,5 @@ TEST(MarkedLinesTest, SeededRandomTextsGiveTheLinesOfThePlainReading) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -1,5 +1,7 @@
 #include "text/text_writer.h"
 
+namespace zentorio {
+
 namespace {
 constexpr std::size_t FLUSH_SIZE = 64 * 1024;
 }
@@ -37,3 +39,5 @@ void TextWriter::close() {
   flush_buffer();
   sink_->close();
 }
+
+}  // namespace zentorio

@@ -8,6 +8,8 @@
 
 #include "text/byte_stream.h"
 
+namespace zentorio {
+
 /// The bytes that end each line of a written file.
 enum class LineEnd {
   cr_lf,  ///< every text file
@@ -40,3 +42,5 @@ class TextWriter {
   std::string_view line_end_;
   std::string buffer_;
 };
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zentorio {
+
 namespace {
 
 // Work done sooner than this needs no figure.
@@ -37,3 +39,5 @@ void WorkProgress::update(std::uint64_t done) {
     screen_->show_progress(figure);
   }
 }
+
+}  // namespace zentorio

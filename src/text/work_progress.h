@@ -9,6 +9,8 @@
 #include "text/clock.h"
 #include "text/console_writer.h"
 
+namespace zentorio {
+
 /// How far one piece of work has come, as the screen shows it.
 class WorkProgress {
  public:
@@ -34,3 +36,5 @@ class WorkProgress {
   std::uint64_t next_update_ = std::numeric_limits<std::uint64_t>::max();  // the next percent
   std::int64_t started_ = 0;
 };
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 
 #include "scripted_console.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr std::int64_t HALF_SECOND = 500'000'000;
@@ -53,3 +55,5 @@ TEST(WorkProgressTest, ShowsThePercentOnlyOnATerminalAfterASecondAndErasesIt) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -15,6 +15,8 @@
 #include "transcripts.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 void make_dir(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
@@ -473,3 +475,5 @@ TEST(CreatorEndToEnd, TheBatchFileRunsInAPosixShellWithOddNamesIntact) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 #include "transcripts.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 const std::string FIXTURE_LOGS = std::string(ZENTORIO_FIXTURES_DIR) + "/logs/";
@@ -179,3 +181,5 @@ TEST(CyclesCounterEndToEnd, EndOfInputAtTheOtherFileQuestion) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

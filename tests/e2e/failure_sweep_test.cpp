@@ -18,6 +18,8 @@
 #include "transcripts.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 void make_link(const std::string& target, const std::string& link) {
@@ -265,3 +267,5 @@ TEST(FailureSweep, LogsOfGarbageAreReadThroughWithoutHarm) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 #include "transcripts.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 const std::string HEADER =
@@ -540,3 +542,5 @@ TEST(ParserOnNamesAsOnDisk, RobotsFoundByTheCreatorArePlayedAndCreditedUnderThei
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -16,6 +16,8 @@
 #include "creator/batch_line.h"
 #include "play_session.h"
 
+namespace zentorio {
+
 namespace {
 
 const std::string GOOD = "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n";
@@ -247,3 +249,5 @@ TEST(PlayChecks, ALogBeingPlayedIsNotPlayedBySecondPlayer) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -15,6 +15,8 @@
 
 #include "play_session.h"
 
+namespace zentorio {
+
 namespace {
 
 Environment hosts_environment(const TempDir& dir, Environment extra = {}) {
@@ -153,3 +155,5 @@ TEST(PlayHosts, ARobotGivenAsALinkTravelsAsItsContents) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

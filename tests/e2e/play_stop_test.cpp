@@ -10,6 +10,8 @@
 
 #include "play_session.h"
 
+namespace zentorio {
+
 namespace {
 
 TEST(PlayStop, AStopSignalToThePlayerAloneEndsItsRunsAndTheNextPlayGoesOn) {
@@ -97,3 +99,5 @@ TEST(PlayStop, StatusTellsHowFarAPlayIsWhileItRunsAndAfter) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

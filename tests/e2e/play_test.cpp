@@ -28,6 +28,8 @@
 #include "temp_dir.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 TEST(Play, ManyRunsAtOnceGiveWholeRunsAndTheStandingsOfShStart) {
@@ -388,3 +390,5 @@ TEST(Play, HelpTellsTheOptions) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -14,6 +14,8 @@
 #include "process.h"
 #include "temp_dir.h"
 
+namespace zentorio {
+
 namespace {
 
 const std::string NOTICE =
@@ -224,3 +226,5 @@ TEST(RapimetEndToEnd, AnyLineOrTheEndOfInputIsTheEnter) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -22,6 +22,8 @@
 #include "process.h"
 #include "temp_dir.h"
 
+namespace zentorio {
+
 namespace {
 
 /// One tested block of the README.
@@ -253,3 +255,5 @@ TEST(Readme, TheCrobotsIniScriptNamesTheRobotsWithCapitalsInPlaceOfARowOfZeros) 
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -19,6 +19,8 @@
 #include "transcripts.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 const std::map<std::string, int> STRENGTHS = {
@@ -244,3 +246,5 @@ TEST_F(Rehearsal, ATournamentFromBatchFilesToStandingsAndCycles) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

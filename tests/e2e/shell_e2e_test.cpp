@@ -7,6 +7,8 @@
 #include "transcripts.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 TEST(ShellEndToEnd, MenuChoicesAndTheirRules) {
@@ -72,3 +74,5 @@ TEST(ShellEndToEnd, CommandLineArgumentsAreNotRead) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

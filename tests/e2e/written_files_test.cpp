@@ -24,6 +24,8 @@
 #include "text/program_exit.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 constexpr int ROBOTS = 30;
@@ -285,3 +287,5 @@ TEST(WrittenFiles, TwoRunsWritingTheSameFileLeaveOneOfThemWhole) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

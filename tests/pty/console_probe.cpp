@@ -7,10 +7,10 @@
 #include "platform/terminal.h"
 
 int main() {
-  TerminalSession terminal;
-  StandardInput keyboard;
-  StandardOutput screen;
-  Console console(keyboard, screen, machine_clock());
+  zentorio::TerminalSession terminal;
+  zentorio::StandardInput keyboard;
+  zentorio::StandardOutput screen;
+  zentorio::Console console(keyboard, screen, zentorio::machine_clock());
   try {
     console.write("key? ");
     const char key = console.read_key_answer();
@@ -21,7 +21,7 @@ int main() {
     const std::string line = console.read_text_answer(79);
     console.write_line("[line " + line + "]");
     console.flush();
-  } catch (const RunTimeError& error) {
+  } catch (const zentorio::RunTimeError& error) {
     console.report_run_time_error(error);
     return error.number;
   }

@@ -17,6 +17,8 @@
 #include "transcripts.h"
 #include "zentorio_run.h"
 
+namespace zentorio {
+
 namespace {
 
 // A FIFO in `dir` that the test holds open for writing, so the program's
@@ -121,3 +123,5 @@ TEST(LongWorkPty, LetturaIsOnTheScreenWhileTheLogIsRead) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

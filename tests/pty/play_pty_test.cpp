@@ -10,6 +10,8 @@
 #include "play_session.h"
 #include "pty_session.h"
 
+namespace zentorio {
+
 namespace {
 
 TEST(PlayPty, ProgressIsDrawnInPlaceAndCtrlCEndsThePlay) {
@@ -44,3 +46,5 @@ TEST(PlayPty, ProgressIsDrawnInPlaceAndCtrlCEndsThePlay) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 #include "pty_session.h"
 #include "temp_dir.h"
 
+namespace zentorio {
+
 namespace {
 
 TEST(TerminalPty, AKeyIsTakenWithoutEnterAndNotEchoed) {
@@ -193,3 +195,5 @@ TEST(TerminalPty, CtrlCOnTheKeyboardInterruptsAndRestores) {
 }
 
 }  // namespace
+
+}  // namespace zentorio

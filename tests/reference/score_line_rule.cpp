@@ -3,6 +3,8 @@
 #include "dialogue/limits.h"
 #include "parser/log_reading.h"
 
+namespace zentorio {
+
 std::vector<NameHit> names_credited_plainly(const std::vector<RobotTally>& roster,
                                             std::string_view line, std::size_t limit) {
   std::vector<NameHit> hits;
@@ -58,3 +60,5 @@ std::vector<RobotTally> tally_log_plainly(TextReader& log, std::vector<RobotTall
   close_run(state);
   return state.roster;
 }
+
+}  // namespace zentorio

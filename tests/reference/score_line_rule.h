@@ -12,6 +12,8 @@
 #include "parser/score_line.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 /// The first `limit` roster positions, in roster order, whose name stands in
 /// `line` at its start or right after a boundary, each at the first such place.
 std::vector<NameHit> names_credited_plainly(const std::vector<RobotTally>& roster,
@@ -22,3 +24,5 @@ void scan_score_line_plainly(std::string_view line, ParserState& state);
 
 /// What tally_log gives for `roster`, by the plain rule, reading `log` to its end.
 std::vector<RobotTally> tally_log_plainly(TextReader& log, std::vector<RobotTally> roster);
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 
 #include "text/byte_stream.h"
 
+namespace zentorio {
+
 /// A ByteSource that gives at most `step` bytes a read.
 class ChunkedSource : public ByteSource {
  public:
@@ -32,3 +34,5 @@ class ChunkedSource : public ByteSource {
 inline std::unique_ptr<ByteSource> chunked(std::string bytes, std::size_t step) {
   return std::make_unique<ChunkedSource>(std::move(bytes), step);
 }
+
+}  // namespace zentorio

@@ -6,6 +6,8 @@
 #include "text/name_pattern.h"
 #include "text/program_exit.h"
 
+namespace zentorio {
+
 namespace {
 
 class StringSource : public ByteSource {
@@ -246,3 +248,5 @@ void MemoryFileSystem::power_cut(double torn) {
     }
   }
 }
+
+}  // namespace zentorio

@@ -11,6 +11,8 @@
 
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// FileSystem over maps. Paths are compared as texts, exactly as typed; one
 /// holding a NUL byte is missing, as on the real disk.
 class MemoryFileSystem : public FileSystem {
@@ -51,3 +53,5 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, std::uint64_t> inodes_;
   std::uint64_t next_inode_ = 1;
 };
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 #include "parser/log_reading.h"
 #include "text/text_reader.h"
 
+namespace zentorio {
+
 std::vector<RobotTally> roster_of(const std::vector<std::string>& names) {
   std::vector<RobotTally> roster;
   for (const std::string& name : names) roster.push_back(new_robot(name));
@@ -15,3 +17,5 @@ std::vector<RobotTally> tally_in_memory(const std::vector<std::string>& names,
   TextReader reader(chunked(log, step));
   return tally_log(reader, roster_of(names));
 }
+
+}  // namespace zentorio

@@ -8,6 +8,8 @@
 
 #include "parser/robot_tally.h"
 
+namespace zentorio {
+
 /// A roster of fresh tallies, one for each name, in that order.
 std::vector<RobotTally> roster_of(const std::vector<std::string>& names);
 
@@ -16,3 +18,5 @@ std::vector<RobotTally> roster_of(const std::vector<std::string>& names);
 std::vector<RobotTally> tally_in_memory(const std::vector<std::string>& names,
                                         const std::string& log,
                                         std::size_t step = std::string::npos);
+
+}  // namespace zentorio

@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+namespace zentorio {
+
 namespace {
 
 // A small file of /proc read at once; empty when its process is gone (a read
@@ -243,3 +245,5 @@ std::vector<pid_t> processes_in(const std::string& dir) {
   if (processes) ::closedir(processes);
   return found;
 }
+
+}  // namespace zentorio

@@ -14,6 +14,8 @@
 #include "process.h"
 #include "temp_dir.h"
 
+namespace zentorio {
+
 /// Settings added to a program's environment.
 using Environment = std::vector<std::pair<std::string, std::string>>;
 
@@ -91,3 +93,5 @@ class BackgroundPlayer {
 
 /// The processes whose current directory is `dir` (the stand-ins of a play).
 std::vector<pid_t> processes_in(const std::string& dir);
+
+}  // namespace zentorio

@@ -17,6 +17,8 @@
 
 extern char** environ;
 
+namespace zentorio {
+
 namespace {
 
 constexpr int GENEROUS_LIMIT_MS = 60000;
@@ -299,3 +301,5 @@ ProcessResult RunningProcess::finish() {
   pid_ = -1;
   return result;
 }
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+namespace zentorio {
+
 /// How to start a program.
 struct ProcessOptions {
   std::vector<std::string> args;  ///< arguments after the program's name
@@ -94,3 +96,5 @@ bool eventually(Condition holds) {
   }
   return holds();
 }
+
+}  // namespace zentorio

@@ -15,6 +15,8 @@
 #include <stdexcept>
 #include <thread>
 
+namespace zentorio {
+
 namespace {
 
 constexpr auto OUTPUT_LIMIT = std::chrono::seconds(20);
@@ -301,3 +303,5 @@ bool same_attributes(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
+
+}  // namespace zentorio

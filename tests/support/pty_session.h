@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace zentorio {
+
 /// A child process whose standard input, output and error are a pty's slave
 /// side. The program runs as the foreground job of a small stand-in for a
 /// shell, as from a shell with job control, so that Ctrl-Z really stops it.
@@ -64,3 +66,5 @@ class PtySession {
 /// Whether two sets of terminal attributes are the same in every field that
 /// raw mode touches.
 bool same_attributes(const termios& a, const termios& b);
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace zentorio {
+
 /// Names that end others, with a capital, long ones, one-byte ones and names
 /// that begin or end with a boundary byte.
 inline const std::vector<std::string> NAMES = {"rook.r",
@@ -98,3 +100,5 @@ class RandomLogs {
 
   std::mt19937 random_;
 };
+
+}  // namespace zentorio

@@ -9,6 +9,8 @@
 #include "text/clock.h"
 #include "text/console_streams.h"
 
+namespace zentorio {
+
 /// Keyboard input from a script; -1 once the script is used up.
 class ScriptedKeyboard : public KeyboardInput {
  public:
@@ -79,3 +81,5 @@ struct ScriptedConsole {
   CapturedScreen screen;
   Console console;
 };
+
+}  // namespace zentorio

@@ -1,5 +1,7 @@
 #include "stepped_file_system.h"
 
+namespace zentorio {
+
 namespace {
 
 class SteppedSink : public ByteSink {
@@ -109,3 +111,5 @@ bool SteppedFileSystem::rename_durably(const std::string& from, const std::strin
 }
 
 bool SteppedFileSystem::remove_file(const std::string& path) { return disk_.remove_file(path); }
+
+}  // namespace zentorio

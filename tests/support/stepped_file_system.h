@@ -8,6 +8,8 @@
 
 #include "platform/file_system.h"
 
+namespace zentorio {
+
 /// What is about to happen to a file.
 enum class DiskOperation {
   write,     ///< a write of a file being written whole
@@ -49,3 +51,5 @@ class SteppedFileSystem : public FileSystem {
  private:
   FileSystem& disk_;
 };
+
+}  // namespace zentorio

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace zentorio {
+
 namespace {
 
 int remove_entry(const char* path, const struct stat*, int, struct FTW*) {
@@ -68,3 +70,5 @@ bool file_exists(const std::string& path) {
 std::string fixture_log(const std::string& name) {
   return read_file(std::string(ZENTORIO_FIXTURES_DIR) + "/logs/" + name);
 }
+
+}  // namespace zentorio

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace zentorio {
+
 /// A fresh directory under $TMPDIR (or /tmp), removed with everything in it.
 class TempDir {
  public:
@@ -30,3 +32,5 @@ std::string fixture_log(const std::string& name);
 void make_directory(const std::string& path);
 /// Whether `path` exists.
 bool file_exists(const std::string& path);
+
+}  // namespace zentorio

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zentorio {
+
 /// The start-up banner.
 inline const std::string BANNER =
     "\r\n"
@@ -30,3 +32,5 @@ inline const std::string MENU_EXIT = "0\r\n\r\nBye bye ...\r\n";
 
 /// The beginning of the unattended run, after the banner.
 inline const std::string BATCH_MODE_ON = "\r\nBatch mode on...\r\n\r\n";
+
+}  // namespace zentorio

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+namespace zentorio {
+
 ProcessResult zentorio(const TempDir& dir, const std::string& input, ProcessOptions options) {
   options.input = input;
   options.cwd = dir.path();
@@ -17,3 +19,5 @@ ProcessResult play_batch_file(const TempDir& dir, const std::string& batch_file)
       {"PATH", std::string(ZENTORIO_STAND_IN_DIR) + ":" + (path ? path : "/usr/bin:/bin")}};
   return run_process("/bin/sh", options);
 }
+
+}  // namespace zentorio

@@ -8,8 +8,12 @@
 #include "process.h"
 #include "temp_dir.h"
 
+namespace zentorio {
+
 /// build/zentorio run in `dir`, `input` its whole standard input.
 ProcessResult zentorio(const TempDir& dir, const std::string& input, ProcessOptions options = {});
 
 /// `sh BATCH_FILE` in `dir`, the one-core way the README shows organisers.
 ProcessResult play_batch_file(const TempDir& dir, const std::string& batch_file);
+
+}  // namespace zentorio
