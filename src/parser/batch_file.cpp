@@ -23,8 +23,12 @@ std::string batch_robot_name(std::string_view line) {
 
 BatchFile read_batch_file(TextReader& file) {
   BatchFile batch;
-  file.read_line(batch.html_title, MAX_HTML_TITLE);
-  file.read_line(batch.log_base, MAX_LOG_BASE);
+  // Nothing is read past the file's end: the reader is not asked again once
+  // it said there is no further line.
+  if (!file.read_line(batch.html_title, MAX_HTML_TITLE) ||
+      !file.read_line(batch.log_base, MAX_LOG_BASE)) {
+    return batch;
+  }
   std::string line;
   while (batch.roster.size() < static_cast<std::size_t>(MAX_ROBOTS) &&
          file.read_line(line, MAX_BATCH_LINE)) {
