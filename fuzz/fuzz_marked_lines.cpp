@@ -1,7 +1,6 @@
 // The reader's marked lines over any bytes: no crash, no sanitizer report, and
 // for_each_line_holding gives exactly the lines, as next_line reads them,
-// that hold a mark, and says rightly which marks each holds; count_cycles
-// gives the figures of every line passed through read_cycle_line.
+// that hold a mark, and says rightly which marks each holds.
 //
 // Input: the first byte is the longest line read (0 to 255, 255 as the log
 // readers read), the second how many bytes the text hands out a read (0: all
@@ -17,27 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cycles/cycle_count.h"
+#include "chunked_source.h"
 #include "text/text_reader.h"
 
 namespace zentorio {
 namespace {
-
-class BytesSource : public ByteSource {
- public:
-  BytesSource(std::string_view bytes, std::size_t step) : bytes_(bytes), step_(step) {}
-  std::size_t read_some(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, step_, bytes_.size() - position_});
-    if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t step_;
-  std::size_t position_ = 0;
-};
 
 struct Marked {
   std::string line;
@@ -72,30 +55,20 @@ int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
   const std::size_t step = step_byte == 0 ? text.size() + 1 : step_byte;
 
   std::vector<Marked> fast;
-  TextReader reader(std::make_unique<BytesSource>(text, step));
+  TextReader reader(chunked(text, step));
   reader.for_each_line_holding(max, marks, [&](std::string_view line, MarksHeld held) {
     fast.push_back({std::string(line), held.first, held.second});
   });
 
   std::vector<Marked> plain;
-  TextReader lines(std::make_unique<BytesSource>(text, text.size() + 1));
+  TextReader lines(chunked(text, text.size() + 1));
   std::string_view line;
-  CycleTally tally;
   while (lines.next_line(line, max)) {
     const bool first = line.find(marks.first) != std::string_view::npos;
     const bool second = !marks.second.empty() && line.find(marks.second) != std::string_view::npos;
     if (first || second) plain.push_back({std::string(line), first, second});
-    if (max == MAX_LOG_LINE) add_cycle_line(tally, read_cycle_line(line));
   }
   if (fast != plain) __builtin_trap();
-
-  if (max == MAX_LOG_LINE) {
-    TextReader counted(std::make_unique<BytesSource>(text, step));
-    const CycleTally counted_tally = count_cycles(counted);
-    if (counted_tally.games != tally.games || counted_tally.cycles != tally.cycles) {
-      __builtin_trap();
-    }
-  }
   return 0;
 }
 

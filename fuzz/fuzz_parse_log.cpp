@@ -18,27 +18,12 @@
 #include <string_view>
 #include <vector>
 
+#include "chunked_source.h"
 #include "parser/log_reading.h"
 #include "score_line_rule.h"
 
 namespace zentorio {
 namespace {
-
-class BytesSource : public ByteSource {
- public:
-  BytesSource(std::string_view bytes, std::size_t step) : bytes_(bytes), step_(step) {}
-  std::size_t read_some(char* buffer, std::size_t size) override {
-    const std::size_t count = std::min({size, step_, bytes_.size() - position_});
-    if (count > 0) std::memcpy(buffer, bytes_.data() + position_, count);
-    position_ += count;
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t step_;
-  std::size_t position_ = 0;
-};
 
 // One input of the fuzzer.
 int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
@@ -77,11 +62,11 @@ int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
   }
   input = log_bytes;
 
-  TextReader fast_log(std::make_unique<BytesSource>(input, step));
+  TextReader fast_log(chunked(std::string(input), step));
   const std::vector<RobotTally> fast = tally_log(fast_log, roster);
 
   // The same log read by the plain rule.
-  TextReader plain_log(std::make_unique<BytesSource>(input, input.size() + 1));
+  TextReader plain_log(chunked(std::string(input), input.size() + 1));
   const std::vector<RobotTally> plain = tally_log_plainly(plain_log, roster);
   for (std::size_t i = 0; i < plain.size(); ++i) {
     if (plain[i].games != fast[i].games || plain[i].wins != fast[i].wins ||
