@@ -9,10 +9,12 @@ WERROR ?= OFF
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=Release -DZENTORIO_WERROR=$(WERROR)
+# The configure presets of CMakePresets.json: $(BUILD) is configured with the
+# default one, or with werror when WERROR=ON.
+PRESET = $(if $(filter ON,$(WERROR)),werror,default)
 
 .PHONY: all configure test test-deps test-sanitize run bench fuzz install uninstall package \
-        format-check lint-man check-includes clean
+        format-check lint-man check-includes check-shell clean
 
 all: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -20,7 +22,7 @@ all: configure
 # Configured once; again only when WERROR changed.
 configure:
 	@grep -qx 'ZENTORIO_WERROR:BOOL=$(WERROR)' $(BUILD)/CMakeCache.txt 2>/dev/null || \
-	  cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	  cmake --preset $(PRESET) -B $(BUILD)
 
 # GoogleTest, GNU parallel and rsync, installed through apt-get when they are missing.
 test-deps:
@@ -30,13 +32,13 @@ test-deps:
 test:
 	@scripts/install-test-deps
 	@$(MAKE) --no-print-directory configure
-	@test -f $(BUILD)/tests/CTestTestfile.cmake || cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	@test -f $(BUILD)/tests/CTestTestfile.cmake || cmake --preset $(PRESET) -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-sanitize:
 	@scripts/install-test-deps
-	@test -f $(SANITIZE_BUILD)/tests/CTestTestfile.cmake || cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZENTORIO_SANITIZE=ON -DZENTORIO_WERROR=ON
+	@test -f $(SANITIZE_BUILD)/tests/CTestTestfile.cmake || cmake --preset sanitize -B $(SANITIZE_BUILD)
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -47,15 +49,11 @@ bench: all
 	cmake --build $(BUILD) --target bench_runner -j $(JOBS)
 	./$(BUILD)/bench/bench_runner $(CURDIR)/$(BUILD)
 
+# Every fuzz target at once, FUZZ_SECONDS each, from its seed corpus in fuzz/corpus.
 fuzz:
-	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTORIO_FUZZ=ON -DZENTORIO_TESTS=OFF -DZENTORIO_WERROR=ON
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || cmake --preset fuzz -B $(FUZZ_BUILD)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@for target in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
-	  [ -x "$$target" ] || continue; \
-	  echo "== $$target ($(FUZZ_SECONDS) s)"; \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$target); \
-	  $$target -max_total_time=$(FUZZ_SECONDS) $(FUZZ_BUILD)/corpus/$$(basename $$target) || exit 1; \
-	done
+	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The programs into $(DESTDIR)$(PREFIX)/bin, the manual pages into share/man/man1,
 # README and LICENSE into share/doc/zentorio; recorded in $(BUILD)/install_manifest.txt.
@@ -82,6 +80,10 @@ lint-man:
 # Every include runs down the layers of src/; system headers only in src/platform.
 check-includes:
 	@scripts/check-layers
+
+# Every shell script passes shellcheck.
+check-shell:
+	@scripts/check-shell
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
