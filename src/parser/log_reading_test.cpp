@@ -277,21 +277,6 @@ TEST(TallyLogTest, LongScoreLinesKeepTheirLastFigures) {
 // score-line rule, on the real simulator's logs and on seeded random ones, read
 // in fills of many sizes.
 
-struct Tallies {
-  std::vector<std::uint32_t> games, wins, ties;
-  bool operator==(const Tallies&) const = default;
-};
-
-Tallies tallies_of(const std::vector<RobotTally>& roster) {
-  Tallies t;
-  for (const RobotTally& robot : roster) {
-    t.games.push_back(robot.games);
-    t.wins.push_back(robot.wins);
-    t.ties.push_back(robot.ties);
-  }
-  return t;
-}
-
 // `step`: the log is handed to the reader at most that many bytes a read.
 Tallies read_fast(const std::vector<std::string>& names, const std::string& log,
                   std::size_t step = std::string::npos) {

@@ -192,21 +192,6 @@ TEST(LayoutAgainstPlainTest, SeededRandomLinesCreditAsThePlainRule) {
   EXPECT_GT(by_layout, lines * 3 / 4);
 }
 
-struct Tallies {
-  std::vector<std::uint32_t> games, wins, ties;
-  bool operator==(const Tallies&) const = default;
-};
-
-Tallies tallies_of(const std::vector<RobotTally>& roster) {
-  Tallies t;
-  for (const RobotTally& robot : roster) {
-    t.games.push_back(robot.games);
-    t.wins.push_back(robot.wins);
-    t.ties.push_back(robot.ties);
-  }
-  return t;
-}
-
 TEST(LayoutAgainstPlainTest, SeededRandomLogsGiveThePlainTallies) {
   // Logs as the simulator appends them, runs numbered from 1, read in fills
   // of every size so that lines and marks are split across them.

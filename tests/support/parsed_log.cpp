@@ -12,6 +12,16 @@ std::vector<RobotTally> roster_of(const std::vector<std::string>& names) {
   return roster;
 }
 
+Tallies tallies_of(const std::vector<RobotTally>& roster) {
+  Tallies t;
+  for (const RobotTally& robot : roster) {
+    t.games.push_back(robot.games);
+    t.wins.push_back(robot.wins);
+    t.ties.push_back(robot.ties);
+  }
+  return t;
+}
+
 std::vector<RobotTally> tally_in_memory(const std::vector<std::string>& names,
                                         const std::string& log, std::size_t step) {
   TextReader reader(chunked(log, step));

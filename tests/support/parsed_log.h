@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,15 @@ namespace zentorio {
 
 /// A roster of fresh tallies, one for each name, in that order.
 std::vector<RobotTally> roster_of(const std::vector<std::string>& names);
+
+/// The games, wins and ties of every robot of a roster, in roster order.
+struct Tallies {
+  std::vector<std::uint32_t> games, wins, ties;
+  bool operator==(const Tallies&) const = default;
+};
+
+/// The tallies of `roster`.
+Tallies tallies_of(const std::vector<RobotTally>& roster);
 
 /// The roster of `names` with the tallies tally_log reads from `log`, the log
 /// handed out at most `step` bytes a read.
