@@ -52,7 +52,7 @@ bench: all
 # Every fuzz target at once, FUZZ_SECONDS each, from its seed corpus in fuzz/corpus.
 fuzz:
 	@test -f $(FUZZ_BUILD)/CMakeCache.txt || cmake --preset fuzz -B $(FUZZ_BUILD)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The programs into $(DESTDIR)$(PREFIX)/bin, the manual pages into share/man/man1,
