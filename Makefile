@@ -51,7 +51,7 @@ bench: all
 
 # Every fuzz target at once, FUZZ_SECONDS each, from its seed corpus in fuzz/corpus.
 fuzz:
-	@test -f $(FUZZ_BUILD)/CMakeCache.txt || cmake --preset fuzz -B $(FUZZ_BUILD)
+	@cmake --preset fuzz -B $(FUZZ_BUILD) >/dev/null  # again each time: fuzz_*.cpp may be new
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	@scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
