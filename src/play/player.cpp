@@ -145,7 +145,8 @@ class Play {
   void set_up_places();
   void compile_robots();
   void recover();
-  void lock_and_create();
+  void lock_logs(bool create);
+  void create_cr();
   void start_journal();
   int play_lines();
   int summary(int ended_by, bool commit_failed, bool places_gone);
@@ -159,6 +160,7 @@ class Play {
   std::string parallel_;
   std::unique_ptr<FileLock> batch_lock_;
   std::vector<std::unique_ptr<FileLock>> log_locks_;
+  std::set<FileIdentity> locked_logs_;
   BatchReading reading_;
   JournalState journal_;
   std::vector<std::size_t> recovered_whole_;
@@ -166,6 +168,7 @@ class Play {
   std::size_t pending_ = 0;  // lines this play is to play
   std::string scratch_;
   std::vector<std::unique_ptr<Runner>> places_;
+  ToldPlaces told_;
   std::unique_ptr<JournalFile> journal_file_;
   std::int64_t started_ = 0;
   std::size_t played_ = 0;
@@ -307,11 +310,6 @@ void Play::check_logs() {
         words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
                       ")");
       }
-      // One writer a log: a second play naming it would mix its runs in.
-      if (is_locked_elsewhere(name)) {
-        words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
-                      ") is being played by another zentorio-play");
-      }
     } else {
       const std::size_t slash = name.rfind('/');
       const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
@@ -399,14 +397,16 @@ void Play::compile_robots() {
   };
   work.after_results = [] { return true; };
   work.complain = [&](std::string_view text) { words_.err(text); };
-  const DispatchEnd end = dispatch(runners, system_.waiter, work);
+  const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
   if (end == DispatchEnd::signalled) {
     words_.err("interrupted; the same command plays the lines left");
     throw PlayStop{128 + system_.waiter.stop_signal()};
   }
   if (end != DispatchEnd::done) {
-    words_.refuse("no machine of the play can run crobots: " + quoted(options_.batch) +
-                  " is not played");
+    words_.err(
+        "every machine of the play is gone before a line was played; the same command "
+        "plays the lines left");
+    throw PlayStop{NOT_ALL_PLAYED};
   }
   bool refused = false;
   for (auto& [robot, result] : verdicts) {
@@ -447,18 +447,20 @@ void Play::recover() {
   for (const std::size_t line : plan.whole_lines) journal_.done.add(line);
 }
 
-void Play::lock_and_create() {
+void Play::lock_logs(bool create) {
+  // One writer a log: a second play naming it would mix its runs in, and a
+  // cut-back would meet its bytes.
   const Batch& batch = reading_.batch;
-  std::set<FileIdentity> locked;
   for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
     const std::string& name = batch.logs()[log];
     const std::size_t line = first_line_of_log(batch, log);
-    LockOutcome outcome;
-    std::unique_ptr<FileLock> lock = lock_file(name, true, outcome);
-    const std::optional<FileIdentity> identity = system_.disk.identity(name);
-    if (outcome == LockOutcome::held && identity && locked.count(*identity)) {
-      continue;  // another name of a log locked already
+    std::optional<FileIdentity> identity = system_.disk.identity(name);
+    if ((!identity && !create) || (identity && locked_logs_.count(*identity))) {
+      continue;  // made after the compile check; or another name of a log locked already
     }
+    LockOutcome outcome;
+    std::unique_ptr<FileLock> lock = lock_file(name, create, outcome);
+    identity = system_.disk.identity(name);
     if (outcome == LockOutcome::held) {
       words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
                     ") is being played by another zentorio-play");
@@ -467,9 +469,12 @@ void Play::lock_and_create() {
       words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
                     ")");
     }
-    locked.insert(*identity);
+    locked_logs_.insert(*identity);
     log_locks_.push_back(std::move(lock));
   }
+}
+
+void Play::create_cr() {
   if (!system_.disk.identity("cr")) {
     std::string why;
     if (!system_.disk.open_for_appending("cr", AppendMode::or_create, why)) {
@@ -576,7 +581,7 @@ int Play::play_lines() {
     return true;
   };
   work.complain = [&](std::string_view text) { words_.err(text); };
-  const DispatchEnd end = dispatch(runners, system_.waiter, work);
+  const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
   words_.clear_progress();
   words_.follow(nullptr);
   const int signal = end == DispatchEnd::signalled ? system_.waiter.stop_signal() : 0;
@@ -611,11 +616,11 @@ int Play::run() {
     words_.out(PLAY_USAGE);
     return PLAYED;
   }
-  check_tools();
   if (options_.status) {
     read_the_batch();
     return status();
   }
+  check_tools();
   if (!system_.disk.identity(options_.batch) || !system_.disk.open_for_reading(options_.batch)) {
     words_.refuse("no batch file " + quoted(options_.batch) +
                   " (zentorio's creator writes it, menu choice 1)");
@@ -630,6 +635,7 @@ int Play::run() {
   const Batch& batch = reading_.batch;
   check_robot_files();
   check_logs();
+  lock_logs(false);
   before_ = journal_.done.count();
   pending_ = batch.size() - before_;
   if (pending_ == 0) {
@@ -643,11 +649,12 @@ int Play::run() {
   }
   set_up_places();
   compile_robots();
+  lock_logs(true);
+  create_cr();
   // The append that a kill may have cut is undone before the journal forgets it.
   recover();
   before_ = journal_.done.count();
   pending_ = batch.size() - before_;
-  lock_and_create();
   start_journal();
   return play_lines();
 }

@@ -78,9 +78,9 @@ void plan_log(FileSystem& disk, const LogIntents& log, RecoveryPlan& plan) {
         " that a killed play was appending there nor the part of it that got in: another "
         "program wrote to the log since, and cutting it back would lose what it wrote. "
         "Nothing is cut; the run cut short stays in the log. Move the log aside to play its "
-        "lines into a new one, or cut it back to " + std::to_string(intent.size) +
-        " bytes yourself (truncate -s " + std::to_string(intent.size) +
-        ") to drop that run and all after it.");
+        "lines into a new one, or cut it back to " +
+        std::to_string(intent.size) + " bytes yourself (truncate -s " +
+        std::to_string(intent.size) + ") to drop that run and all after it.");
     return;
   }
 }
