@@ -138,6 +138,7 @@ class Play {
 
  private:
   void check_tools();
+  void stop_if_signalled();
   void read_the_batch();
   int status();
   void check_robot_files();
@@ -174,6 +175,15 @@ class Play {
   std::size_t played_ = 0;
   std::size_t failed_ = 0;
 };
+
+// A stop signal that came during a step that does not wait (reading or
+// ordering a large batch file) ends the play as soon as the step gives back.
+void Play::stop_if_signalled() {
+  if (const int signal = system_.waiter.stop_signal(); signal != 0) {
+    words_.err("interrupted; the same command plays the lines left");
+    throw PlayStop{128 + signal};
+  }
+}
 
 void Play::check_tools() {
   if (!options_.hosts.empty()) {
@@ -215,10 +225,11 @@ void Play::read_the_batch() {
                   " (zentorio's creator writes it, menu choice 1)");
   }
   try {
-    reading_ = read_batch(*source);
+    reading_ = read_batch(*source, [&] { return system_.waiter.stop_signal() != 0; });
   } catch (const RunTimeError&) {
     words_.refuse("cannot read " + quoted(options_.batch));
   }
+  stop_if_signalled();
   if (reading_.problem_count > 0) {
     for (const std::string& problem : reading_.problems) words_.err(problem);
     if (reading_.problem_count > reading_.problems.size()) {
@@ -365,12 +376,22 @@ void Play::set_up_places() {
   setup.parallel = parallel_;
   setup.scratch = scratch_;
   setup.work_directory = ".zentorio-play." + plain_piece(host_name()) + "." + key;
+  setup.play_token =
+      std::to_string(process_number()) + "-" + std::to_string(seconds_of_day(system_.clock));
+  // ssh never asks (a host that wants a password or a new host key fails and
+  // its lines go elsewhere), and a host that goes silent is given up.
+  if (!environment_variable("PARALLEL_SSH")) {
+    setup.ssh =
+        "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
+        "-o ServerAliveCountMax=3";
+  }
   setup.files.push_back("cr");
   for (const std::string& robot : reading_.batch.robot_names()) setup.files.push_back(robot);
   setup.jobs = jobs;
   setup.timeout_seconds = options_.timeout_seconds;
   for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
-    places_.push_back(std::make_unique<RemoteRunner>(system_.disk, hosts_->hosts[i], i + 1, setup));
+    places_.push_back(std::make_unique<RemoteRunner>(system_.disk, hosts_->hosts[i], i + 1, setup,
+                                                     system_.clock.steady_nanoseconds()));
   }
 }
 
@@ -513,7 +534,9 @@ int Play::play_lines() {
   const Batch& batch = reading_.batch;
   PlayOrder order = options_.in_order
                         ? PlayOrder::batch_order(batch, journal_.done)
-                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum));
+                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum),
+                                          [&] { return system_.waiter.stop_signal() != 0; });
+  stop_if_signalled();
   // What reading and ordering a large batch file took is not kept for the play.
   release_free_memory();
   std::vector<Runner*> runners;
@@ -525,7 +548,10 @@ int Play::play_lines() {
   std::vector<FinishedRun> ready;
   std::string why;
   std::int64_t last_moment = started_;
-  journal_file_->append(moment_record(true, {seconds_of_day(system_.clock), before_}), false, why);
+  if (!journal_file_->append(moment_record(true, {seconds_of_day(system_.clock), before_}), false,
+                             why)) {
+    words_.refuse("cannot write " + quoted(journal_path_) + ": " + why);
+  }
   bool commit_failed = false;
 
   DispatchWork work;
@@ -541,7 +567,8 @@ int Play::play_lines() {
   work.finished = [&](JobResult& result) {
     const BatchLine line = batch.line(result.job.id);
     const std::string failure =
-        run_failure(result.run, line.robots, options_.timeout_seconds.value_or(0));
+        run_failure(result.run, RunAsked{line.robots, matches_asked(line.repetitions)},
+                    options_.timeout_seconds.value_or(0));
     if (failure.empty()) {
       ready.push_back(FinishedRun{result.job.id, line.log, std::move(result.run.output)});
       return true;
@@ -573,9 +600,15 @@ int Play::play_lines() {
     const std::int64_t now = system_.clock.steady_nanoseconds();
     if (now - last_moment >= MOMENT_EVERY) {
       last_moment = now;
-      std::string ignored;
-      journal_file_->append(
-          moment_record(false, {seconds_of_day(system_.clock), before_ + played_}), false, ignored);
+      // A record cut short would swallow the next one: a journal that cannot
+      // be written stops the play as a log does.
+      if (!journal_file_->append(
+              moment_record(false, {seconds_of_day(system_.clock), before_ + played_}), false,
+              why)) {
+        words_.err("cannot write " + quoted(journal_path_) + ": " + why);
+        commit_failed = true;
+        return false;
+      }
     }
     words_.progress(progress.update(played_, now));
     return true;
