@@ -111,7 +111,7 @@ bool holds_runs(FileSystem& disk, const std::string& log) {
   for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
     window.append(buffer, got);
     if (window.find("\nMatch ") != std::string::npos) return true;
-    window.erase(0, window.size() - 6);
+    if (window.size() > 6) window.erase(0, window.size() - 6);
   }
   return false;
 }
@@ -133,6 +133,13 @@ class Play {
  public:
   Play(const PlayOptions& options, PlayerSystem& system)
       : options_(options), system_(system), journal_path_(options.batch + ".journal") {}
+  /// The places end what they still run, then the runs' results directory goes.
+  ~Play() {
+    places_.clear();
+    if (!scratch_.empty()) remove_directory_tree(scratch_);
+  }
+  Play(const Play&) = delete;
+  Play& operator=(const Play&) = delete;
 
   int run();
 
@@ -396,12 +403,20 @@ void Play::set_up_places() {
 }
 
 void Play::compile_robots() {
-  const std::vector<std::string>& robots = reading_.batch.robot_names();
+  const Batch& batch = reading_.batch;
+  const std::vector<std::string>& robots = batch.robot_names();
   std::vector<Runner*> runners;
   for (auto& place : places_) runners.push_back(place.get());
+  // The robots of the lines still to play, each once.
+  std::vector<bool> wanted(robots.size(), false);
+  for (std::size_t line = 1; line <= batch.size(); ++line) {
+    if (journal_.done.contains(line)) continue;
+    const LineRobots in = batch.robots(line);
+    for (std::size_t i = 0; i < in.count; ++i) wanted[in.numbers[i]] = true;
+  }
   std::deque<Job> jobs;
   for (std::size_t i = 0; i < robots.size(); ++i) {
-    jobs.push_back(Job{i, true, {"crobots", "-c", robots[i]}});
+    if (wanted[i]) jobs.push_back(Job{i, true, {"crobots", "-c", robots[i]}});
   }
   std::map<std::size_t, JobResult> verdicts;
   DispatchWork work;

@@ -192,14 +192,6 @@ void RemoteRunner::add_waits(std::vector<Waited>& waits, std::int64_t& wake_at) 
     }
   }
   for (const Engine& engine : engines_) add(engine);
-  // A timed-out job is told from a lost host by its time: look again by then.
-  if (setup_.timeout_seconds) {
-    for (const auto& [tag, flight] : in_flight_) {
-      const std::int64_t at =
-          flight.started + (static_cast<std::int64_t>(*setup_.timeout_seconds) + 5) * SECOND;
-      if (wake_at == 0 || at < wake_at) wake_at = at;
-    }
-  }
 }
 
 void RemoteRunner::read_engine(Engine& engine) {
