@@ -68,7 +68,7 @@ std::vector<std::string> tournament(int robots, std::size_t lines) {
     for (int b = a + 1; b <= robots && batch.size() < lines; ++b)
       for (int c = b + 1; c <= robots && batch.size() < lines; ++c)
         for (int d = c + 1; d <= robots && batch.size() < lines; ++d) {
-          std::snprintf(line, sizeof line, "crobots -m10 -l200000 r%02d.r r%02d.r r%02d.r r%02d.r",
+          std::snprintf(line, sizeof line, "crobots -m20 -l200000 r%02d.r r%02d.r r%02d.r r%02d.r",
                         a, b, c, d);
           batch.emplace_back(line);
         }

@@ -15,7 +15,7 @@ class MachineClock : public Clock {
   }
   std::int64_t wall_nanoseconds() override {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::high_resolution_clock::now().time_since_epoch())
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
   }
 };

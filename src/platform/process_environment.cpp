@@ -30,6 +30,8 @@ std::string current_directory() {
   return name.data();
 }
 
+int process_number() { return static_cast<int>(::getpid()); }
+
 std::string host_name() {
   struct utsname names {};
   if (::uname(&names) != 0) {

@@ -14,6 +14,9 @@ std::optional<std::string> environment_variable(const std::string& name);
 /// The current directory's absolute name; empty when it cannot be told.
 std::string current_directory();
 
+/// This program's process number.
+int process_number();
+
 /// This machine's name, as `uname -n` gives it.
 std::string host_name();
 

@@ -44,7 +44,12 @@ SignalWatch::SignalWatch() {
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int i = 0; i < 3; ++i) {
-    ::sigaction(STOPS[i], &action, &earlier[i]);
+    // A stop ignored when the program started (as under nohup, or a job
+    // started in the background by a shell without job control) stays ignored.
+    ::sigaction(STOPS[i], nullptr, &earlier[i]);
+    if (earlier[i].sa_handler != SIG_IGN) {
+      ::sigaction(STOPS[i], &action, nullptr);
+    }
   }
   action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
   ::sigaction(SIGCHLD, &action, &earlier[3]);

@@ -7,7 +7,8 @@
 namespace zentorio {
 
 /// Watches the signals for its lifetime and restores their earlier handling
-/// when destroyed. A closed pipe or a file-size limit becomes a write error
+/// when destroyed; a stop signal ignored when the watch began (under nohup)
+/// stays ignored. A closed pipe or a file-size limit becomes a write error
 /// instead of a silent death. One watch at a time.
 class SignalWatch {
  public:

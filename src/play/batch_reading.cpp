@@ -65,7 +65,7 @@ std::string shown_text(std::string_view text) {
   return shown;
 }
 
-BatchReading read_batch(ByteSource& source) {
+BatchReading read_batch(ByteSource& source, const std::function<bool()>& stopped) {
   BatchReading reading;
   Cksum sum;
   std::string line;
@@ -96,7 +96,7 @@ BatchReading read_batch(ByteSource& source) {
   std::vector<char> buffer(1 << 16);
   for (;;) {
     const std::size_t got = source.read_some(buffer.data(), buffer.size());
-    if (got == 0) {
+    if (got == 0 || stopped()) {
       break;
     }
     const std::string_view bytes(buffer.data(), got);

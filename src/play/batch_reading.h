@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,10 @@ struct BatchReading {
 /// The most problems written out; the rest are counted.
 constexpr std::size_t MAX_SHOWN_PROBLEMS = 5;
 
-/// Reads every line of `source`. A read error throws RunTimeError.
-BatchReading read_batch(ByteSource& source);
+/// Reads every line of `source`, or stops early when `stopped` says so (it is
+/// asked between pieces of the file). A read error throws RunTimeError.
+BatchReading read_batch(
+    ByteSource& source, const std::function<bool()>& stopped = [] { return false; });
 
 /// `text` as it may be shown on a terminal: control bytes as \t, \r or \xNN,
 /// so that a name or a line cannot move the cursor or recolour the screen.

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "play/batch_reading.h"
-#include "play/checksum.h"
 
 namespace zentorio {
 
@@ -56,8 +55,7 @@ bool Committer::commit(const std::vector<FinishedRun>& runs, std::string& why) {
   for (std::size_t i = 0; i < runs.size(); ++i) {
     OpenLog* log = log_of_run[i];
     const auto [at, added] = end.emplace(log, log->size);
-    Intent intent{runs[i].line, at->second, runs[i].output.size(), cksum_of(runs[i].output)};
-    intents += intent_record(intent);
+    intents += intent_record(intent_of(runs[i].line, at->second, runs[i].output));
     at->second += runs[i].output.size();
   }
   std::string reason;

@@ -25,10 +25,13 @@ const std::string HEADER = journal_header("123 456");
 
 std::string log_of(std::size_t line) { return line % 3 == 0 ? "b.log" : "a.log"; }
 
-// A run of its own for each line, so that a run doubled or cut shows.
+// A run of its own for each line, so that a run doubled or cut shows; from
+// 2 KB to 6 KB, so that appends cross the pages where a cut-short one ends.
 std::string run_of(std::size_t line) {
   std::string run = "\nMatch      1:  cycles = " + std::to_string(line * 1000) + ":\n";
-  for (std::size_t i = 0; i < 10 + line; ++i) run += "  line " + std::to_string(line) + " notes\n";
+  for (std::size_t i = 0; i < 120 + 40 * line; ++i) {
+    run += "  line " + std::to_string(line) + " notes\n";
+  }
   return run;
 }
 
@@ -138,26 +141,43 @@ TEST(Commit, BytesAnotherProgramAppendedAfterACutRunAreNeverCut) {
     }
   };
   EXPECT_THROW(play(stepped), Killed);
-  // The run of line 1 is in a.log whole; line 2's was about to go in. Then
-  // another program appends whole runs of its own, more than line 2's run.
-  const std::string foreign = std::string(run_of(2).size() + 50, 'x');
-  disk.files["a.log"] += foreign;
-  const std::string before = disk.files["a.log"];
-
   std::unique_ptr<ByteSource> source = disk.open_for_reading("start.journal");
   const JournalState state = read_journal(source.get(), HEADER, LINES);
-  const RecoveryPlan plan = plan_recovery(disk, state.open_intents, log_of);
-  ASSERT_EQ(plan.refusals.size(), 1u);
-  EXPECT_NE(plan.refusals[0].find("another program wrote to it"), std::string::npos);
-  EXPECT_TRUE(plan.cuts.empty());
-  EXPECT_EQ(disk.files["a.log"], before);
+  const std::string whole = "kept\n" + run_of(1);
+  const std::string two = run_of(2);
+  // Where a cut-short append of line 2's run can end: at a page boundary of the log.
+  const std::uint64_t first_page = prefix_lengths(whole.size(), two.size()).front();
 
-  // Without the other program's bytes, the run cut short is cut back off.
-  disk.files["a.log"] = "kept\n" + run_of(1) + run_of(2).substr(0, 40);
-  const RecoveryPlan cut = plan_recovery(disk, state.open_intents, log_of);
-  EXPECT_TRUE(cut.refusals.empty());
-  ASSERT_EQ(cut.cuts.size(), 1u);
-  EXPECT_EQ(cut.cuts[0].size, 5 + run_of(1).size());
+  const struct {
+    const char* name;
+    std::string log;  // a.log as the next play finds it
+    bool cut;         // the run of line 2 is cut back off; otherwise nothing is cut
+  } cases[] = {
+      {"line 2's run not begun", whole, false},
+      {"line 2's run cut at a page", whole + two.substr(0, first_page), true},
+      {"its start, then another program's bytes",
+       whole + two.substr(0, first_page) + std::string(100, 'x'), false},
+      {"another program's bytes, fewer than the run", whole + std::string(100, 'x'), false},
+      {"another program's bytes, more than the run", whole + std::string(two.size() + 50, 'x'),
+       false},
+      {"a start of the run that does not end at a page", whole + two.substr(0, 40), false},
+  };
+  for (const auto& c : cases) {
+    disk.files["a.log"] = c.log;
+    const RecoveryPlan plan = plan_recovery(disk, state.open_intents, log_of);
+    EXPECT_EQ(plan.whole_lines, std::vector<std::size_t>{1}) << c.name;
+    if (c.cut) {
+      EXPECT_TRUE(plan.refusals.empty()) << c.name;
+      ASSERT_EQ(plan.cuts.size(), 1u) << c.name;
+      EXPECT_EQ(plan.cuts[0].size, whole.size()) << c.name;
+    } else if (c.log.size() > whole.size()) {
+      EXPECT_TRUE(plan.cuts.empty()) << c.name;
+      ASSERT_EQ(plan.refusals.size(), 1u) << c.name;
+      EXPECT_NE(plan.refusals[0].find("another program wrote to the log"), std::string::npos);
+    } else {
+      EXPECT_TRUE(plan.cuts.empty() && plan.refusals.empty()) << c.name;
+    }
+  }
 }
 
 TEST(Commit, AnAppendTheEarlierPlayerAnnouncedIsCutBackAsItDid) {

@@ -1,7 +1,6 @@
 #include "play/dispatcher.h"
 
 #include <algorithm>
-#include <set>
 
 namespace zentorio {
 
@@ -17,10 +16,10 @@ bool all_gone(const std::vector<Runner*>& runners) {
 
 }  // namespace
 
-DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, DispatchWork& work) {
+DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, DispatchWork& work,
+                     ToldPlaces& told) {
   std::optional<Job> waiting;  // taken from the work, not yet handed out
-  std::set<const Runner*> reported;
-  bool ending = false;  // a signal, a halt or no place left: the jobs in flight are ended
+  bool ending = false;         // a signal, a halt or no place left: the jobs in flight are ended
   DispatchEnd end = DispatchEnd::done;
   auto stop_all = [&](DispatchEnd why) {
     if (ending) return;
@@ -41,9 +40,9 @@ DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, Dispatc
   };
   auto report_gone = [&] {
     for (const Runner* runner : runners) {
-      if (runner->gone() && !runner->failure().empty() && reported.insert(runner).second) {
-        work.complain(runner->place() + " is out of the play (" + runner->failure() +
-                      "); its lines go to the other machines");
+      if (runner->gone() && !runner->failure().empty() && told.insert(runner).second) {
+        work.complain(runner->place() + " is out of the play (" + runner->failure() + ")" +
+                      (all_gone(runners) ? "" : "; its lines go to the other machines"));
       }
     }
   };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -48,7 +49,12 @@ enum class DispatchEnd {
   places_gone,  ///< every place failed with jobs still to play
 };
 
-/// Runs the jobs of `work` on `runners` until one of the endings.
-DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, DispatchWork& work);
+/// The places whose failure was told already, across the dispatches of a play.
+using ToldPlaces = std::set<const Runner*>;
+
+/// Runs the jobs of `work` on `runners` until one of the endings. A place
+/// that fails is told of once, in `told`.
+DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, DispatchWork& work,
+                     ToldPlaces& told);
 
 }  // namespace zentorio

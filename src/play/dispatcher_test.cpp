@@ -83,6 +83,7 @@ struct Plan {
   std::deque<std::size_t> lines;
   std::vector<std::size_t> finished;
   std::vector<std::string> complaints;
+  ToldPlaces told;
   DispatchWork work;
 
   explicit Plan(std::size_t count, bool halt_at_three = false) {
@@ -109,7 +110,7 @@ TEST(Dispatch, EveryJobComesBackOnceFromThePlacesWithRoom) {
   std::vector<Runner*> runners = {&here, &alpha};
   FakeWaiter waiter;
   Plan plan(20);
-  EXPECT_EQ(dispatch(runners, waiter, plan.work), DispatchEnd::done);
+  EXPECT_EQ(dispatch(runners, waiter, plan.work, plan.told), DispatchEnd::done);
   std::vector<std::size_t> finished = plan.finished;
   std::sort(finished.begin(), finished.end());
   ASSERT_EQ(finished.size(), 20u);
@@ -124,7 +125,7 @@ TEST(Dispatch, AFailedHostsJobsGoToTheOtherPlaces) {
   std::vector<Runner*> runners = {&here, &beta};
   FakeWaiter waiter;
   Plan plan(30);
-  EXPECT_EQ(dispatch(runners, waiter, plan.work), DispatchEnd::done);
+  EXPECT_EQ(dispatch(runners, waiter, plan.work, plan.told), DispatchEnd::done);
   EXPECT_EQ(plan.finished.size(), 30u);
   std::sort(plan.finished.begin(), plan.finished.end());
   EXPECT_EQ(std::adjacent_find(plan.finished.begin(), plan.finished.end()), plan.finished.end())
@@ -141,7 +142,7 @@ TEST(Dispatch, WhenEveryPlaceIsGoneTheDispatchEnds) {
   std::vector<Runner*> runners = {&alpha, &beta};
   FakeWaiter waiter;
   Plan plan(20);
-  EXPECT_EQ(dispatch(runners, waiter, plan.work), DispatchEnd::places_gone);
+  EXPECT_EQ(dispatch(runners, waiter, plan.work, plan.told), DispatchEnd::places_gone);
   EXPECT_LT(plan.finished.size(), 20u);
   EXPECT_EQ(plan.complaints.size(), 2u);
 }
@@ -152,7 +153,7 @@ TEST(Dispatch, AStopSignalOrAHaltEndsTheJobsInFlight) {
     std::vector<Runner*> runners = {&here};
     FakeWaiter waiter(3);
     Plan plan(100);
-    EXPECT_EQ(dispatch(runners, waiter, plan.work), DispatchEnd::signalled);
+    EXPECT_EQ(dispatch(runners, waiter, plan.work, plan.told), DispatchEnd::signalled);
     EXPECT_TRUE(here.stopped);
     EXPECT_LE(plan.finished.size(), 6u);
   }
@@ -161,7 +162,7 @@ TEST(Dispatch, AStopSignalOrAHaltEndsTheJobsInFlight) {
     std::vector<Runner*> runners = {&here};
     FakeWaiter waiter;
     Plan plan(100, true);
-    EXPECT_EQ(dispatch(runners, waiter, plan.work), DispatchEnd::halted);
+    EXPECT_EQ(dispatch(runners, waiter, plan.work, plan.told), DispatchEnd::halted);
     EXPECT_EQ(plan.finished.size(), 3u);
   }
 }

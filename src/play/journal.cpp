@@ -3,6 +3,8 @@
 #include <charconv>
 #include <map>
 
+#include "play/checksum.h"
+
 namespace zentorio {
 
 namespace {
@@ -118,6 +120,11 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
       if (fields.size() >= 5) {
         intent.length = number_of<std::uint64_t>(fields[3]);
         intent.checksum = number_of<std::uint32_t>(fields[4]);
+        for (std::size_t i = 5; i < fields.size(); ++i) {
+          const auto prefix = number_of<std::uint32_t>(fields[i]);
+          if (!prefix) break;
+          intent.prefixes.push_back(*prefix);
+        }
       }
       intents[intent.line] = intent;
       intent_order.push_back(intent.line);
@@ -147,8 +154,32 @@ std::string intent_record(const Intent& intent) {
   std::string record = "intent " + std::to_string(intent.line) + " " + std::to_string(intent.size);
   if (intent.length && intent.checksum) {
     record += " " + std::to_string(*intent.length) + " " + std::to_string(*intent.checksum);
+    for (const std::uint32_t prefix : intent.prefixes) {
+      record += " " + std::to_string(prefix);
+    }
   }
   return record + " ;\n";
+}
+
+std::vector<std::uint64_t> prefix_lengths(std::uint64_t size, std::uint64_t length) {
+  std::vector<std::uint64_t> lengths;
+  for (std::uint64_t end = (size / APPEND_PAGE + 1) * APPEND_PAGE; end < size + length;
+       end += APPEND_PAGE) {
+    lengths.push_back(end - size);
+  }
+  return lengths;
+}
+
+Intent intent_of(std::size_t line, std::uint64_t size, std::string_view bytes) {
+  Intent intent{line, size, bytes.size(), cksum_of(bytes), {}};
+  Cksum sum;
+  std::uint64_t summed = 0;
+  for (const std::uint64_t length : prefix_lengths(size, bytes.size())) {
+    sum.add(bytes.substr(summed, length - summed));
+    summed = length;
+    intent.prefixes.push_back(sum.value());
+  }
+  return intent;
 }
 
 std::string done_record(std::size_t line) { return "done " + std::to_string(line) + " ;\n"; }

@@ -5,9 +5,14 @@
 // come records, each a line that counts only with its closing " ;", so that
 // one cut short by a power cut is never read:
 //
-//   intent LINE SIZE LENGTH CHECKSUM ;   the run of LINE is about to be appended
+//   intent LINE SIZE LENGTH CHECKSUM PREFIX... ;
+//                                        the run of LINE is about to be appended
 //                                        to its log, whose length is SIZE; it is
-//                                        LENGTH bytes with that cksum
+//                                        LENGTH bytes with that cksum; each PREFIX
+//                                        is the cksum of its bytes up to a page
+//                                        boundary of the log (APPEND_PAGE), where
+//                                        an append cut short by a kill or a power
+//                                        cut ends
 //   done LINE ;                          the run of LINE is in its log
 //   start SECONDS LINES ;                a play began (time of day in seconds,
 //                                        lines played by then)
@@ -31,6 +36,10 @@ namespace zentorio {
 /// The first record of the journal of a batch file of cksum `checksum`.
 std::string journal_header(std::string_view checksum);
 
+/// The granule of a file's growth: an append that a kill or a power cut
+/// stops short ends at a multiple of it (the system writes a page at a time).
+constexpr std::uint64_t APPEND_PAGE = 4096;
+
 /// An append the journal announced.
 struct Intent {
   std::size_t line = 0;
@@ -38,8 +47,18 @@ struct Intent {
   /// What was to be appended: its length and cksum (not known for the earlier player's).
   std::optional<std::uint64_t> length;
   std::optional<std::uint32_t> checksum;
+  /// The cksums of its first bytes up to each page boundary of the log within
+  /// it, in order: what tells a cut-short append of its own from other bytes.
+  std::vector<std::uint32_t> prefixes;
   bool operator==(const Intent&) const = default;
 };
+
+/// The intent of appending `bytes` to a log of `size` bytes for `line`.
+Intent intent_of(std::size_t line, std::uint64_t size, std::string_view bytes);
+
+/// The length of each prefix of an append at `size` that ends at a page
+/// boundary, shorter than `length`, in order.
+std::vector<std::uint64_t> prefix_lengths(std::uint64_t size, std::uint64_t length);
 
 /// A moment of a play: the time of day, in seconds, and the lines played by then.
 struct PlayMoment {

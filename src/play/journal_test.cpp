@@ -41,8 +41,8 @@ TEST(Journal, AJournalOfTheEarlierPlayerIsRead) {
   EXPECT_TRUE(state.done.contains(1));
   EXPECT_TRUE(state.done.contains(3));
   ASSERT_EQ(state.open_intents.size(), 2u);
-  EXPECT_EQ(state.open_intents[0], (Intent{4, 1200, std::nullopt, std::nullopt}));
-  EXPECT_EQ(state.open_intents[1], (Intent{5, 1900, std::nullopt, std::nullopt}));
+  EXPECT_EQ(state.open_intents[0], (Intent{4, 1200, std::nullopt, std::nullopt, {}}));
+  EXPECT_EQ(state.open_intents[1], (Intent{5, 1900, std::nullopt, std::nullopt, {}}));
 }
 
 TEST(Journal, RecordsCountOnlyWithTheirClosingMark) {

@@ -74,10 +74,11 @@ class EvenOrdering {
     }
   }
 
-  std::vector<std::uint32_t> order() {
+  std::vector<std::uint32_t> order(const std::function<bool()>& stopped) {
     std::vector<std::uint32_t> order;
     order.reserve(pending_.size());
     for (std::size_t left = pending_.size(); left > 0; --left) {
+      if (left % 4096 == 0 && stopped()) break;
       const std::uint32_t place = left <= WEIGH_ALL_BELOW ? best_of_all() : best_of_sample();
       take(place);
       order.push_back(pending_[place]);
@@ -201,9 +202,10 @@ PlayOrder PlayOrder::batch_order(const Batch& batch, const LineSet& done) {
   return order;
 }
 
-PlayOrder PlayOrder::even(const Batch& batch, const LineSet& done, std::uint64_t seed) {
+PlayOrder PlayOrder::even(const Batch& batch, const LineSet& done, std::uint64_t seed,
+                          const std::function<bool()>& stopped) {
   PlayOrder order;
-  for (const std::uint32_t line : EvenOrdering(batch, done, seed).order()) {
+  for (const std::uint32_t line : EvenOrdering(batch, done, seed).order(stopped)) {
     order.order_.push_back(line);
   }
   order.order_.shrink_to_fit();

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,8 +29,11 @@ class PlayOrder {
   /// The lines not in `done` in an even order: each next line is one whose
   /// robots have played least, counting the lines in `done` as played. The
   /// choice among equals comes from `seed`, so the same batch file gets the
-  /// same order.
-  static PlayOrder even(const Batch& batch, const LineSet& done, std::uint64_t seed);
+  /// same order. Ordering millions of lines takes seconds: `stopped` is asked
+  /// now and then, and when it says so the order ends where it is.
+  static PlayOrder even(
+      const Batch& batch, const LineSet& done, std::uint64_t seed,
+      const std::function<bool()>& stopped = [] { return false; });
 
   /// The next line to play; nothing when every line went out.
   std::optional<std::size_t> next();

@@ -113,7 +113,7 @@ bool holds_runs(FileSystem& disk, const std::string& log) {
   for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
     window.append(buffer, got);
     if (window.find("\nMatch ") != std::string::npos) return true;
-    window.erase(0, window.size() - 6);
+    if (window.size() > 6) window.erase(0, window.size() - 6);
   }
   return false;
 }
@@ -135,11 +135,19 @@ class Play {
  public:
   Play(const PlayOptions& options, PlayerSystem& system)
       : options_(options), system_(system), journal_path_(options.batch + ".journal") {}
+  /// The places end what they still run, then the runs' results directory goes.
+  ~Play() {
+    places_.clear();
+    if (!scratch_.empty()) remove_directory_tree(scratch_);
+  }
+  Play(const Play&) = delete;
+  Play& operator=(const Play&) = delete;
 
   int run();
 
  private:
   void check_tools();
+  void stop_if_signalled();
   void read_the_batch();
   int status();
   void check_robot_files();
@@ -147,7 +155,8 @@ class Play {
   void set_up_places();
   void compile_robots();
   void recover();
-  void lock_and_create();
+  void lock_logs(bool create);
+  void create_cr();
   void start_journal();
   int play_lines();
   int summary(int ended_by, bool commit_failed, bool places_gone);
@@ -161,6 +170,7 @@ class Play {
   std::string parallel_;
   std::unique_ptr<FileLock> batch_lock_;
   std::vector<std::unique_ptr<FileLock>> log_locks_;
+  std::set<FileIdentity> locked_logs_;
   BatchReading reading_;
   JournalState journal_;
   std::vector<std::size_t> recovered_whole_;
@@ -168,11 +178,21 @@ class Play {
   std::size_t pending_ = 0;  // lines this play is to play
   std::string scratch_;
   std::vector<std::unique_ptr<Runner>> places_;
+  ToldPlaces told_;
   std::unique_ptr<JournalFile> journal_file_;
   std::int64_t started_ = 0;
   std::size_t played_ = 0;
   std::size_t failed_ = 0;
 };
+
+// A stop signal that came during a step that does not wait (reading or
+// ordering a large batch file) ends the play as soon as the step gives back.
+void Play::stop_if_signalled() {
+  if (const int signal = system_.waiter.stop_signal(); signal != 0) {
+    words_.err("interrupted; the same command plays the lines left");
+    throw PlayStop{128 + signal};
+  }
+}
 
 void Play::check_tools() {
   if (!options_.hosts.empty()) {
@@ -214,10 +234,11 @@ void Play::read_the_batch() {
                   " (zentorio's creator writes it, menu choice 1)");
   }
   try {
-    reading_ = read_batch(*source);
+    reading_ = read_batch(*source, [&] { return system_.waiter.stop_signal() != 0; });
   } catch (const RunTimeError&) {
     words_.refuse("cannot read " + quoted(options_.batch));
   }
+  stop_if_signalled();
   if (reading_.problem_count > 0) {
     for (const std::string& problem : reading_.problems) words_.err(problem);
     if (reading_.problem_count > reading_.problems.size()) {
@@ -309,11 +330,6 @@ void Play::check_logs() {
         words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
                       ")");
       }
-      // One writer a log: a second play naming it would mix its runs in.
-      if (is_locked_elsewhere(name)) {
-        words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
-                      ") is being played by another zentorio-play");
-      }
     } else {
       const std::size_t slash = name.rfind('/');
       const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
@@ -369,22 +385,40 @@ void Play::set_up_places() {
   setup.parallel = parallel_;
   setup.scratch = scratch_;
   setup.work_directory = ".zentorio-play." + plain_piece(host_name()) + "." + key;
+  setup.play_token =
+      std::to_string(process_number()) + "-" + std::to_string(seconds_of_day(system_.clock));
+  // ssh never asks (a host that wants a password or a new host key fails and
+  // its lines go elsewhere), and a host that goes silent is given up.
+  if (!environment_variable("PARALLEL_SSH")) {
+    setup.ssh =
+        "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
+        "-o ServerAliveCountMax=3";
+  }
   setup.files.push_back("cr");
   for (const std::string& robot : reading_.batch.robot_names()) setup.files.push_back(robot);
   setup.jobs = jobs;
   setup.timeout_seconds = options_.timeout_seconds;
   for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
-    places_.push_back(std::make_unique<RemoteRunner>(system_.disk, hosts_->hosts[i], i + 1, setup));
+    places_.push_back(std::make_unique<RemoteRunner>(system_.disk, hosts_->hosts[i], i + 1, setup,
+                                                     system_.clock.steady_nanoseconds()));
   }
 }
 
 void Play::compile_robots() {
-  const std::vector<std::string>& robots = reading_.batch.robot_names();
+  const Batch& batch = reading_.batch;
+  const std::vector<std::string>& robots = batch.robot_names();
   std::vector<Runner*> runners;
   for (auto& place : places_) runners.push_back(place.get());
+  // The robots of the lines still to play, each once.
+  std::vector<bool> wanted(robots.size(), false);
+  for (std::size_t line = 1; line <= batch.size(); ++line) {
+    if (journal_.done.contains(line)) continue;
+    const LineRobots in = batch.robots(line);
+    for (std::size_t i = 0; i < in.count; ++i) wanted[in.numbers[i]] = true;
+  }
   std::deque<Job> jobs;
   for (std::size_t i = 0; i < robots.size(); ++i) {
-    jobs.push_back(Job{i, true, {"crobots", "-c", robots[i]}});
+    if (wanted[i]) jobs.push_back(Job{i, true, {"crobots", "-c", robots[i]}});
   }
   std::map<std::size_t, JobResult> verdicts;
   DispatchWork work;
@@ -401,14 +435,16 @@ void Play::compile_robots() {
   };
   work.after_results = [] { return true; };
   work.complain = [&](std::string_view text) { words_.err(text); };
-  const DispatchEnd end = dispatch(runners, system_.waiter, work);
+  const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
   if (end == DispatchEnd::signalled) {
     words_.err("interrupted; the same command plays the lines left");
     throw PlayStop{128 + system_.waiter.stop_signal()};
   }
   if (end != DispatchEnd::done) {
-    words_.refuse("no machine of the play can run crobots: " + quoted(options_.batch) +
-                  " is not played");
+    words_.err(
+        "every machine of the play is gone before a line was played; the same command "
+        "plays the lines left");
+    throw PlayStop{NOT_ALL_PLAYED};
   }
   bool refused = false;
   for (auto& [robot, result] : verdicts) {
@@ -449,18 +485,20 @@ void Play::recover() {
   for (const std::size_t line : plan.whole_lines) journal_.done.add(line);
 }
 
-void Play::lock_and_create() {
+void Play::lock_logs(bool create) {
+  // One writer a log: a second play naming it would mix its runs in, and a
+  // cut-back would meet its bytes.
   const Batch& batch = reading_.batch;
-  std::set<FileIdentity> locked;
   for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
     const std::string& name = batch.logs()[log];
     const std::size_t line = first_line_of_log(batch, log);
-    LockOutcome outcome;
-    std::unique_ptr<FileLock> lock = lock_file(name, true, outcome);
-    const std::optional<FileIdentity> identity = system_.disk.identity(name);
-    if (outcome == LockOutcome::held && identity && locked.count(*identity)) {
-      continue;  // another name of a log locked already
+    std::optional<FileIdentity> identity = system_.disk.identity(name);
+    if ((!identity && !create) || (identity && locked_logs_.count(*identity))) {
+      continue;  // made after the compile check; or another name of a log locked already
     }
+    LockOutcome outcome;
+    std::unique_ptr<FileLock> lock = lock_file(name, create, outcome);
+    identity = system_.disk.identity(name);
     if (outcome == LockOutcome::held) {
       words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
                     ") is being played by another zentorio-play");
@@ -469,9 +507,12 @@ void Play::lock_and_create() {
       words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
                     ")");
     }
-    locked.insert(*identity);
+    locked_logs_.insert(*identity);
     log_locks_.push_back(std::move(lock));
   }
+}
+
+void Play::create_cr() {
   if (!system_.disk.identity("cr")) {
     std::string why;
     if (!system_.disk.open_for_appending("cr", AppendMode::or_create, why)) {
@@ -510,7 +551,9 @@ int Play::play_lines() {
   const Batch& batch = reading_.batch;
   PlayOrder order = options_.in_order
                         ? PlayOrder::batch_order(batch, journal_.done)
-                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum));
+                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum),
+                                          [&] { return system_.waiter.stop_signal() != 0; });
+  stop_if_signalled();
   // What reading and ordering a large batch file took is not kept for the play.
   release_free_memory();
   std::vector<Runner*> runners;
@@ -522,7 +565,10 @@ int Play::play_lines() {
   std::vector<FinishedRun> ready;
   std::string why;
   std::int64_t last_moment = started_;
-  journal_file_->append(moment_record(true, {seconds_of_day(system_.clock), before_}), false, why);
+  if (!journal_file_->append(moment_record(true, {seconds_of_day(system_.clock), before_}), false,
+                             why)) {
+    words_.refuse("cannot write " + quoted(journal_path_) + ": " + why);
+  }
   bool commit_failed = false;
 
   DispatchWork work;
@@ -538,7 +584,8 @@ int Play::play_lines() {
   work.finished = [&](JobResult& result) {
     const BatchLine line = batch.line(result.job.id);
     const std::string failure =
-        run_failure(result.run, line.robots, options_.timeout_seconds.value_or(0));
+        run_failure(result.run, RunAsked{line.robots, matches_asked(line.repetitions)},
+                    options_.timeout_seconds.value_or(0));
     if (failure.empty()) {
       ready.push_back(FinishedRun{result.job.id, line.log, std::move(result.run.output)});
       return true;
@@ -570,15 +617,21 @@ int Play::play_lines() {
     const std::int64_t now = system_.clock.steady_nanoseconds();
     if (now - last_moment >= MOMENT_EVERY) {
       last_moment = now;
-      std::string ignored;
-      journal_file_->append(
-          moment_record(false, {seconds_of_day(system_.clock), before_ + played_}), false, ignored);
+      // A record cut short would swallow the next one: a journal that cannot
+      // be written stops the play as a log does.
+      if (!journal_file_->append(
+              moment_record(false, {seconds_of_day(system_.clock), before_ + played_}), false,
+              why)) {
+        words_.err("cannot write " + quoted(journal_path_) + ": " + why);
+        commit_failed = true;
+        return false;
+      }
     }
     words_.progress(progress.update(played_, now));
     return true;
   };
   work.complain = [&](std::string_view text) { words_.err(text); };
-  const DispatchEnd end = dispatch(runners, system_.waiter, work);
+  const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
   words_.clear_progress();
   words_.follow(nullptr);
   const int signal = end == DispatchEnd::signalled ? system_.waiter.stop_signal() : 0;
@@ -613,11 +666,11 @@ int Play::run() {
     words_.out(PLAY_USAGE);
     return PLAYED;
   }
-  check_tools();
   if (options_.status) {
     read_the_batch();
     return status();
   }
+  check_tools();
   if (!system_.disk.identity(options_.batch) || !system_.disk.open_for_reading(options_.batch)) {
     words_.refuse("no batch file " + quoted(options_.batch) +
                   " (zentorio's creator writes it, menu choice 1)");
@@ -632,6 +685,7 @@ int Play::run() {
   const Batch& batch = reading_.batch;
   check_robot_files();
   check_logs();
+  lock_logs(false);
   before_ = journal_.done.count();
   pending_ = batch.size() - before_;
   if (pending_ == 0) {
@@ -645,11 +699,12 @@ int Play::run() {
   }
   set_up_places();
   compile_robots();
+  lock_logs(true);
+  create_cr();
   // The append that a kill may have cut is undone before the journal forgets it.
   recover();
   before_ = journal_.done.count();
   pending_ = batch.size() - before_;
-  lock_and_create();
   start_journal();
   return play_lines();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "play/batch_reading.h"
 #include "play/checksum.h"
@@ -16,23 +17,38 @@ struct LogIntents {
   std::vector<Intent> intents;
 };
 
-// Whether the log holds `intent`'s bytes whole at its place.
-bool holds_whole(AppendingFile& log, const Intent& intent, std::uint64_t log_size) {
-  if (!intent.length || !intent.checksum || log_size < intent.size + *intent.length) {
-    return false;
-  }
+// The cksum of the log's `length` bytes from `offset`; nothing when they are not all there.
+std::optional<std::uint32_t> cksum_at(AppendingFile& log, std::uint64_t offset,
+                                      std::uint64_t length) {
   Cksum sum;
   std::string bytes;
-  for (std::uint64_t done = 0; done < *intent.length;) {
-    const std::size_t piece =
-        static_cast<std::size_t>(std::min<std::uint64_t>(*intent.length - done, 1 << 20));
-    if (!log.read_at(intent.size + done, piece, bytes) || bytes.size() != piece) {
-      return false;
+  for (std::uint64_t done = 0; done < length;) {
+    const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, 1 << 20));
+    if (!log.read_at(offset + done, piece, bytes) || bytes.size() != piece) {
+      return std::nullopt;
     }
     sum.add(bytes);
     done += piece;
   }
-  return sum.value() == *intent.checksum;
+  return sum.value();
+}
+
+// Whether the log holds `intent`'s bytes whole at its place.
+bool holds_whole(AppendingFile& log, const Intent& intent, std::uint64_t log_size) {
+  return intent.length && intent.checksum && log_size >= intent.size + *intent.length &&
+         cksum_at(log, intent.size, *intent.length) == intent.checksum;
+}
+
+// Whether everything the log holds from `intent`'s place on is the start of
+// its bytes: an append of its own that a kill or a power cut stopped short,
+// which ends at a page boundary of the log.
+bool holds_its_start(AppendingFile& log, const Intent& intent, std::uint64_t log_size) {
+  const std::uint64_t tail = log_size - intent.size;
+  const std::vector<std::uint64_t> lengths = prefix_lengths(intent.size, *intent.length);
+  const auto at = std::find(lengths.begin(), lengths.end(), tail);
+  const auto place = static_cast<std::size_t>(at - lengths.begin());
+  return at != lengths.end() && place < intent.prefixes.size() &&
+         cksum_at(log, intent.size, tail) == intent.prefixes[place];
 }
 
 void plan_log(FileSystem& disk, const LogIntents& log, RecoveryPlan& plan) {
@@ -54,20 +70,19 @@ void plan_log(FileSystem& disk, const LogIntents& log, RecoveryPlan& plan) {
     }
     // The earlier player recorded no length: what follows is taken to be its
     // own cut-short append, as it always did.
-    if (!intent.length || *size < intent.size + *intent.length) {
+    if (!intent.length || holds_its_start(*file, intent, *size)) {
       plan.cuts.push_back(LogCut{log.name, intent.size});
       return;
     }
     plan.refusals.push_back(
-        "'" + shown_text(log.name) + "' holds more after byte " + std::to_string(intent.size) +
-        ", where a killed play began to append the run of line " + std::to_string(intent.line) +
-        ", than that run: another program wrote to it since, and cutting it back would lose what "
-        "it wrote. Nothing is cut; the run cut short stays in the log. Move the log aside to play "
-        "its lines into a new one, or cut it back to " +
+        "'" + shown_text(log.name) + "' holds, from byte " + std::to_string(intent.size) +
+        ", bytes that are neither the run of line " + std::to_string(intent.line) +
+        " that a killed play was appending there nor the part of it that got in: another "
+        "program wrote to the log since, and cutting it back would lose what it wrote. "
+        "Nothing is cut; the run cut short stays in the log. Move the log aside to play its "
+        "lines into a new one, or cut it back to " +
         std::to_string(intent.size) + " bytes yourself (truncate -s " +
-        std::to_string(intent.size) +
-        ") to drop that run and "
-        "all after it.");
+        std::to_string(intent.size) + ") to drop that run and all after it.");
     return;
   }
 }

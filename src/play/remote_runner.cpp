@@ -16,6 +16,8 @@ constexpr std::int64_t SECOND = 1000000000;
 constexpr std::int64_t GRACE = 2 * SECOND;
 // What the look at a host prints when crobots is on its PATH.
 constexpr std::string_view READY = "zentorio-play: ready";
+// How long the look at a host may take.
+constexpr std::int64_t LOOK_LIMIT = 60 * SECOND;
 // The most of a GNU parallel process's own messages kept for a report.
 constexpr std::size_t KEPT_MESSAGES = 4096;
 // A job runs its line's command where GNU parallel sends it, and ends its
@@ -48,17 +50,24 @@ std::string trimmed(std::string text) {
 
 }  // namespace
 
-RemoteRunner::RemoteRunner(FileSystem& disk, Host host, std::size_t index, const RemoteSetup& setup)
+RemoteRunner::RemoteRunner(FileSystem& disk, Host host, std::size_t index, const RemoteSetup& setup,
+                           std::int64_t now)
     : disk_(disk), host_(std::move(host)), index_(index), setup_(setup) {
-  // The look: earlier work directories of this batch file go, and the host
-  // says whether crobots is there and how many processors it has.
-  const std::string look =
-      "rm -rf ./" + setup_.work_directory +
-      ".*; if command -v crobots >/dev/null 2>&1; then echo '" + std::string(READY) +
-      "'; fi; nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 1";
+  // The look: the work directories that earlier plays of this batch file
+  // left go (not those of this play, on a host listed twice or a home that
+  // hosts share), and the host says whether crobots is there and how many
+  // processors it has.
+  const std::string base = "./" + setup_.work_directory;
+  const std::string look = "for d in " + base + ".*; do case $d in " + base + "." +
+                           setup_.play_token + ".*) ;; *) rm -rf \"$d\" ;; esac; done; " +
+                           "if command -v crobots >/dev/null 2>&1; then echo '" +
+                           std::string(READY) +
+                           "'; fi; nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || "
+                           "echo 1";
   ChildSpec spec;
   spec.argv = {setup_.parallel, "--nonall", "-S", host_.login, look};
-  spec.environment = {{"PARALLEL_SHELL", "/bin/sh"}};
+  spec.environment = engine_environment();
+  look_deadline_ = now + LOOK_LIMIT;
   std::string why;
   const std::optional<Child> child = start_child(spec, why);
   if (!child) {
@@ -97,6 +106,15 @@ std::string RemoteRunner::command_of(const Job& job) const {
   return command + (job.compile ? " </dev/null" : " <cr");
 }
 
+std::vector<std::pair<std::string, std::string>> RemoteRunner::engine_environment() const {
+  // Links are sent as the files they lead to: a robot given as a link would
+  // otherwise arrive as a link to nothing.
+  std::vector<std::pair<std::string, std::string>> environment = {
+      {"PARALLEL_SHELL", "/bin/sh"}, {"PARALLEL_RSYNC_OPTS", "-rLDzR"}};
+  if (!setup_.ssh.empty()) environment.emplace_back("PARALLEL_SSH", setup_.ssh);
+  return environment;
+}
+
 bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
   const std::string suffix = std::to_string(index_) + "." + std::to_string(number);
   std::vector<std::string> argv = {setup_.parallel,
@@ -108,7 +126,8 @@ bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
                                    "-j",
                                    std::to_string(slots_),
                                    "--workdir",
-                                   setup_.work_directory + "." + std::to_string(number)};
+                                   setup_.work_directory + "." + setup_.play_token + "." +
+                                       std::to_string(index_) + "." + std::to_string(number)};
   for (const std::string& file : setup_.files) {
     argv.push_back("--basefile");
     argv.push_back(file);
@@ -124,9 +143,7 @@ bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
   ChildSpec spec;
   spec.argv = std::move(argv);
   spec.input_pipe = true;
-  // Links are sent as the files they lead to: a robot given as a link would
-  // otherwise arrive as a link to nothing.
-  spec.environment = {{"PARALLEL_SHELL", "/bin/sh"}, {"PARALLEL_RSYNC_OPTS", "-rLDzR"}};
+  spec.environment = engine_environment();
   const std::optional<Child> child = start_child(spec, why);
   if (!child) return false;
   Engine engine;
@@ -170,15 +187,13 @@ void RemoteRunner::add_waits(std::vector<Waited>& waits, std::int64_t& wake_at) 
     }
     if (engine.kill_at != 0 && (wake_at == 0 || engine.kill_at < wake_at)) wake_at = engine.kill_at;
   };
-  if (look_.child.pid > 0 && !look_.end) add(look_);
-  for (const Engine& engine : engines_) add(engine);
-  // A timed-out job is told from a lost host by its time: look again by then.
-  if (setup_.timeout_seconds) {
-    for (const auto& [tag, flight] : in_flight_) {
-      const std::int64_t at = flight.started + (*setup_.timeout_seconds + 5) * SECOND;
-      if (wake_at == 0 || at < wake_at) wake_at = at;
+  if (look_.child.pid > 0 && !look_.end) {
+    add(look_);
+    if (state_ == State::looking && (wake_at == 0 || look_deadline_ < wake_at)) {
+      wake_at = look_deadline_;
     }
   }
+  for (const Engine& engine : engines_) add(engine);
 }
 
 void RemoteRunner::read_engine(Engine& engine) {
@@ -257,7 +272,8 @@ void RemoteRunner::take_results(Engine& engine, std::int64_t now, std::vector<Jo
     result.run.exit_code = take_status(result.run.errors);
     const std::string said = trimmed(result.run.errors);
     if (!result.run.exit_code) {
-      if (setup_.timeout_seconds && now - started >= *setup_.timeout_seconds * SECOND) {
+      if (setup_.timeout_seconds &&
+          now - started >= static_cast<std::int64_t>(*setup_.timeout_seconds) * SECOND) {
         result.run.timed_out = true;
         results.push_back(std::move(result));
         continue;
@@ -349,6 +365,11 @@ void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
   engines_.erase(std::remove_if(engines_.begin(), engines_.end(),
                                 [](const Engine& engine) { return engine.end.has_value(); }),
                  engines_.end());
+  if (state_ == State::looking && !look_.end && now >= look_deadline_) {
+    fail("it did not answer within " + std::to_string(LOOK_LIMIT / SECOND) + " s");
+    end_child(look_.child.pid, false);
+    look_.kill_at = now + GRACE;
+  }
   if (look_.kill_at != 0 && !look_.end && look_.child.pid > 0 && now >= look_.kill_at) {
     end_child(look_.child.pid, true);
   }

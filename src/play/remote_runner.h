@@ -26,9 +26,14 @@ namespace zentorio {
 
 /// What every host of a play shares.
 struct RemoteSetup {
-  std::string parallel;            ///< the GNU parallel program
-  std::string scratch;             ///< a local directory for the runs' results
-  std::string work_directory;      ///< the name of the work directories there (a suffix follows)
+  std::string parallel;  ///< the GNU parallel program
+  std::string scratch;   ///< a local directory for the runs' results
+  /// The start of the names of the batch file's work directories there; this
+  /// play's go on with `play_token`, the host's number and the engine's.
+  std::string work_directory;
+  std::string play_token;
+  /// ssh as GNU parallel is to run it (PARALLEL_SSH); empty: as set outside.
+  std::string ssh;
   std::vector<std::string> files;  ///< sent to each host: cr and the robot files
   std::optional<int> jobs;         ///< -j: runs at once on each machine
   std::optional<int> timeout_seconds;
@@ -37,7 +42,9 @@ struct RemoteSetup {
 /// Runs jobs on one host through GNU parallel.
 class RemoteRunner : public Runner {
  public:
-  RemoteRunner(FileSystem& disk, Host host, std::size_t index, const RemoteSetup& setup);
+  /// Looks at the host at once; `now` (steady nanoseconds) starts the time the look may take.
+  RemoteRunner(FileSystem& disk, Host host, std::size_t index, const RemoteSetup& setup,
+               std::int64_t now);
   ~RemoteRunner() override;
 
   std::string place() const override { return "host " + host_.login; }
@@ -76,6 +83,7 @@ class RemoteRunner : public Runner {
   };
 
   bool start_engine(std::size_t number, std::string& why);
+  std::vector<std::pair<std::string, std::string>> engine_environment() const;
   void read_engine(Engine& engine);
   void take_results(Engine& engine, std::int64_t now, std::vector<JobResult>& results);
   void end_look();
@@ -91,6 +99,7 @@ class RemoteRunner : public Runner {
   std::size_t slots_ = 0;
   std::size_t jobs_per_engine_ = 0;
   Engine look_;
+  std::int64_t look_deadline_ = 0;
   std::deque<Engine> engines_;  ///< the current one last
   std::size_t next_engine_ = 1;
   std::map<std::size_t, InFlight> in_flight_;  ///< by the tag given to GNU parallel

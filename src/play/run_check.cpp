@@ -44,8 +44,18 @@ std::string printed_name(std::string_view robot) {
   return std::string(slash == std::string_view::npos ? robot : robot.substr(slash));
 }
 
-std::string run_failure(const RunOutcome& run, const std::vector<std::string>& robots,
-                        int timeout_seconds) {
+std::optional<std::uint64_t> matches_asked(std::string_view repetitions) {
+  if (repetitions.starts_with('+')) repetitions.remove_prefix(1);
+  std::uint64_t matches = 0;
+  for (const char c : repetitions) {
+    if (c < '0' || c > '9' || matches > UINT64_MAX / 10 - 1) return std::nullopt;
+    matches = matches * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return matches;
+}
+
+std::string run_failure(const RunOutcome& run, const RunAsked& asked, int timeout_seconds) {
+  const std::vector<std::string>& robots = asked.robots;
   if (run.timed_out) {
     return "it took longer than " + std::to_string(timeout_seconds) + " s";
   }
@@ -67,6 +77,10 @@ std::string run_failure(const RunOutcome& run, const std::vector<std::string>& r
   const std::size_t matches = match_count(run.output);
   if (matches == 0) {
     return "no \"Match\" in its output";
+  }
+  if (asked.matches && matches != *asked.matches) {
+    return "it played " + std::to_string(matches) + " matches of the " +
+           std::to_string(*asked.matches) + " its line asks for";
   }
   bool listed = count_of(run.output, "wins=") == robots.size() * matches;
   for (std::size_t i = 0; listed && i < robots.size(); ++i) {

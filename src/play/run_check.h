@@ -1,9 +1,11 @@
 // Whether a simulator run may go into the log. The simulator plays on without
 // a robot it cannot compile (and exits 0), so a run counts only when it ended
-// well and its matches list exactly its line's robots, as the simulator prints
-// them: from the last "/" of the name, right-aligned in 14 columns.
+// well, it played the matches its line asks for, and its matches list exactly
+// its line's robots, as the simulator prints them: from the last "/" of the
+// name, right-aligned in 14 columns.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,11 +25,20 @@ struct RunOutcome {
 /// The name of `robot` as the simulator prints it in its matches.
 std::string printed_name(std::string_view robot);
 
-/// Why the run of a line with `robots` must not be appended, worded to follow
-/// "line N failed (": empty when it may be. `timeout_seconds` is the limit it
-/// was held to, for the words of a run that took longer.
-std::string run_failure(const RunOutcome& run, const std::vector<std::string>& robots,
-                        int timeout_seconds);
+/// What a line asks of its run.
+struct RunAsked {
+  std::vector<std::string> robots;
+  /// The matches its -m asks for; nothing when it is past counting.
+  std::optional<std::uint64_t> matches;
+};
+
+/// What the line `repetitions` (the digits after -m, a "+" allowed) asks.
+std::optional<std::uint64_t> matches_asked(std::string_view repetitions);
+
+/// Why the run of a line that asked `asked` must not be appended, worded to
+/// follow "line N failed (": empty when it may be. `timeout_seconds` is the
+/// limit it was held to, for the words of a run that took longer.
+std::string run_failure(const RunOutcome& run, const RunAsked& asked, int timeout_seconds);
 
 /// What the simulator's compile-only mode said of a robot file.
 enum class CompileVerdict {

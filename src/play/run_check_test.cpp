@@ -26,29 +26,35 @@ TEST(RunCheck, RecordedRunsOfTheirLinesRobotsPass) {
   const struct {
     const char* log;
     std::vector<std::string> robots;
+    const char* repetitions;  // as the line's -m gives them
   } runs[] = {
-      {"pairs.log", {"sniper.r", "rook.r"}},
-      {"quads.log", {"sniper.r", "rook.r", "counter.r", "rabbit.r"}},
-      {"paths.log", {"bots/sniper.r", "bots/rook.r", "bots/counter.r"}},
+      {"pairs.log", {"sniper.r", "rook.r"}, "20"},
+      {"quads.log", {"sniper.r", "rook.r", "counter.r", "rabbit.r"}, "+010"},
+      {"paths.log", {"bots/sniper.r", "bots/rook.r", "bots/counter.r"}, "5"},
   };
   for (const auto& run : runs) {
     const RunOutcome outcome = played(first_run(fixture_log(run.log)));
-    EXPECT_EQ(run_failure(outcome, run.robots, 0), "") << run.log;
+    const RunAsked asked{run.robots, matches_asked(run.repetitions)};
+    EXPECT_EQ(run_failure(outcome, asked, 0), "") << run.log;
     // The same run taken for a line of other robots, or of them in another order.
-    std::vector<std::string> others = run.robots;
-    std::swap(others[0], others[1]);
+    RunAsked others = asked;
+    std::swap(others.robots[0], others.robots[1]);
     EXPECT_EQ(run_failure(outcome, others, 0), "its matches do not list the robots of its line")
         << run.log;
-    others = run.robots;
-    others.back() = "rabbit.r" == others.back() ? "target.r" : "rabbit.r";
+    others = asked;
+    others.robots.back() = "rabbit.r" == others.robots.back() ? "target.r" : "rabbit.r";
     EXPECT_NE(run_failure(outcome, others, 0), "") << run.log;
+    // Or for a line that asks for more matches than it played.
+    others = asked;
+    others.matches = *asked.matches + 1;
+    EXPECT_NE(run_failure(outcome, others, 0).find("matches of the"), std::string::npos);
   }
   EXPECT_EQ(printed_name("bots/deep/x.r"), "/x.r");
   EXPECT_EQ(printed_name("x.r"), "x.r");
 }
 
 TEST(RunCheck, ARunThatWouldMakeTheStandingsWrongFails) {
-  const std::vector<std::string> robots = {"sniper.r", "rook.r", "counter.r", "rabbit.r"};
+  const RunAsked robots{{"sniper.r", "rook.r", "counter.r", "rabbit.r"}, 10};
   const std::string run = first_run(fixture_log("quads.log"));
   // The simulator played on without rabbit.r: three robots in every match.
   std::string without = run;
@@ -80,12 +86,22 @@ TEST(RunCheck, ARunThatWouldMakeTheStandingsWrongFails) {
       {"a match cut short", [&](RunOutcome& r) { r.output.resize(r.output.size() - 100); },
        "its matches do not list the robots of its line"},
       {"no matches", [](RunOutcome& r) { r.output = "nothing\n"; }, "no \"Match\" in its output"},
+      {"its last match not there",
+       [&](RunOutcome& r) { r.output = run.substr(0, run.rfind("\nMatch ")); },
+       "it played 9 matches of the 10 its line asks for"},
   };
   for (const auto& c : cases) {
     RunOutcome changed = outcome;
     c.change(changed);
     EXPECT_EQ(run_failure(changed, robots, 60), c.failure) << c.name;
   }
+}
+
+TEST(RunCheck, TheMatchesALineAsksForAreItsRepetitions) {
+  EXPECT_EQ(matches_asked("100"), 100u);
+  EXPECT_EQ(matches_asked("+0100"), 100u);
+  EXPECT_EQ(matches_asked("0"), 0u);
+  EXPECT_EQ(matches_asked("99999999999999999999999"), std::nullopt) << "past counting";
 }
 
 TEST(RunCheck, TheCompileOnlyModeSaysWhetherARobotCompiles) {

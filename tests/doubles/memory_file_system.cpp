@@ -242,9 +242,10 @@ void MemoryFileSystem::power_cut(double torn) {
   for (const auto& [path, durable] : synced) {
     std::string& contents = files[path];
     if (contents.size() > durable) {
+      constexpr std::size_t PAGE = 4096;
       const auto kept =
           static_cast<std::size_t>(static_cast<double>(contents.size() - durable) * torn);
-      contents.resize(durable + kept);
+      contents.resize(std::max(durable, (durable + kept) / PAGE * PAGE));
     }
   }
 }

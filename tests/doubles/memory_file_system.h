@@ -28,8 +28,9 @@ class MemoryFileSystem : public FileSystem {
   bool remove_file(const std::string& path) override;
 
   /// What a power cut leaves: every file appended to since its last sync keeps
-  /// its synced bytes and `torn` of the bytes appended after them (a write the
-  /// disk had begun); the other files stay as they are.
+  /// its synced bytes and `torn` of the bytes appended after them, up to a
+  /// page boundary of the file (a write the disk had begun, a page at a time);
+  /// the other files stay as they are.
   void power_cut(double torn = 0);
 
   /// Contents of every file by path. A file written takes its new contents

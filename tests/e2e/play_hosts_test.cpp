@@ -102,9 +102,16 @@ TEST(PlayHosts, WithEveryHostGoneThePlayStopsAndTheNextGoesOn) {
   write_file(dir / "hosts/alpha.down", "");
   write_file(dir / "hosts/beta.down", "");
   const ProcessResult played = play(dir, {"-S", "alpha,beta"}, hosts_environment(dir));
-  EXPECT_EQ(played.exit_code, 2) << "the robots could not even be compiled";
-  EXPECT_NE(played.err.find("no machine of the play can run crobots"), std::string::npos)
+  EXPECT_EQ(played.exit_code, 1) << "the robots could not even be compiled";
+  EXPECT_NE(played.err.find("every machine of the play is gone before a line was played; the "
+                            "same command plays the lines left"),
+            std::string::npos)
       << played.err;
+  // The machine that went last leaves its lines to none.
+  const std::size_t last = played.err.rfind("is out of the play (it cannot be reached");
+  ASSERT_NE(last, std::string::npos) << played.err;
+  const std::string last_line = played.err.substr(last, played.err.find('\n', last) - last);
+  EXPECT_EQ(last_line.find("its lines go"), std::string::npos) << played.err;
   EXPECT_FALSE(file_exists(dir / "start.journal"));
 
   std::remove((dir / "hosts/alpha.down").c_str());

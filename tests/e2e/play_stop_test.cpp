@@ -55,6 +55,25 @@ TEST(PlayStop, AStopSignalToThePlayerAloneEndsItsRunsAndTheNextPlayGoesOn) {
   }
 }
 
+TEST(PlayStop, UnderNohupAHangUpDoesNotStopThePlay) {
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start", "crobots -m2 -l1000 alpha.r epsilon.r <cr >>crobots.log\n");
+  make_dir(dir / "hold");
+  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ProcessOptions options;
+  options.cwd = dir.path();
+  options.args = {"-c", "trap '' HUP; exec " + binary_path("zentorio-play")};
+  options.env =
+      player_environment(dir, {{"STAND_IN_HOLD", dir / "hold"}, {"STAND_IN_HOLD_FOR", "*"}});
+  RunningProcess player("/bin/sh", options);
+  ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") == 1; }));
+  player.send_signal(SIGHUP);
+  player.send_signal(SIGTERM);
+  const ProcessResult ended = player.finish();
+  EXPECT_EQ(ended.exit_code, 143) << "the hang-up was ignored, the SIGTERM was not\n" << ended.err;
+}
+
 TEST(PlayStop, ARunThatTakesTooLongFailsAndIsNotAppended) {
   TempDir dir;
   write_robots(dir);
@@ -93,7 +112,8 @@ TEST(PlayStop, StatusTellsHowFarAPlayIsWhileItRunsAndAfter) {
     EXPECT_EQ(status.out.find("no play is running"), std::string::npos) << status.out;
     player.kill_all();
   }
-  const ProcessResult after = play(dir, {"--status"});
+  // Read from the journal alone: no simulator is needed for it.
+  const ProcessResult after = play(dir, {"--status"}, {{"PATH", "/usr/bin:/bin"}});
   EXPECT_EQ(after.out, "zentorio-play: start: 10 of 15 lines played (66 %); no play is running\n");
   EXPECT_EQ(play(dir, {"--status", "nothing"}).exit_code, 2);
 }

@@ -194,11 +194,8 @@ int BackgroundPlayer::wait() {
 
 void BackgroundPlayer::kill_all() {
   if (pid_ <= 0) return;
-  if (status_ >= 0) {
-    pid_ = 0;
-    return;
-  }
-  ::kill(-pid_, SIGKILL);
+  // Also after the player's own end: what it left running goes too.
+  if (status_ < 0) ::kill(-pid_, SIGKILL);
   for (bool found = true; found;) {
     found = false;
     DIR* processes = ::opendir("/proc");
