@@ -90,7 +90,8 @@ TEST(PlayStop, ARunThatTakesTooLongFailsAndIsNotAppended) {
             std::string::npos)
       << played.err;
   EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), 2u);
-  EXPECT_TRUE(processes_in(dir.path()).empty());
+  // The run was sent its ending signal; its processes may take a moment to die.
+  EXPECT_TRUE(eventually([&] { return processes_in(dir.path()).empty(); }));
 }
 
 TEST(PlayStop, StatusTellsHowFarAPlayIsWhileItRunsAndAfter) {
