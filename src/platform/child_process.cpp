@@ -59,7 +59,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::optional<Child> start_child(const ChildSpec& spec, std::string& why) {
+std::optional<Child> start_child(const ChildLaunch& launch, std::string& why) {
   int input[2] = {-1, -1};
   int output[2] = {-1, -1};
   int errors[2] = {-1, -1};
@@ -68,7 +68,8 @@ std::optional<Child> start_child(const ChildSpec& spec, std::string& why) {
       if (fd >= 0) ::close(fd);
     }
   };
-  if ((spec.input_pipe && !make_pipe(input, 1)) || !make_pipe(output, 0) || !make_pipe(errors, 0)) {
+  if ((launch.input_pipe && !make_pipe(input, 1)) || !make_pipe(output, 0) ||
+      !make_pipe(errors, 0)) {
     why = std::strerror(errno);
     close_all();
     return std::nullopt;
@@ -76,11 +77,12 @@ std::optional<Child> start_child(const ChildSpec& spec, std::string& why) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (spec.input_pipe) {
+  if (launch.input_pipe) {
     posix_spawn_file_actions_adddup2(&actions, input[0], 0);
   } else {
     posix_spawn_file_actions_addopen(
-        &actions, 0, spec.input_file.empty() ? "/dev/null" : spec.input_file.c_str(), O_RDONLY, 0);
+        &actions, 0, launch.input_file.empty() ? "/dev/null" : launch.input_file.c_str(), O_RDONLY,
+        0);
   }
   posix_spawn_file_actions_adddup2(&actions, output[1], 1);
   posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
@@ -105,8 +107,8 @@ std::optional<Child> start_child(const ChildSpec& spec, std::string& why) {
   posix_spawnattr_setflags(&attributes,
                            POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
-  std::vector<std::string> arguments = spec.argv;
-  std::vector<std::string> environment = child_environment(spec.environment);
+  std::vector<std::string> arguments = launch.argv;
+  std::vector<std::string> environment = child_environment(launch.environment);
   std::vector<char*> argv = pointers(arguments);
   std::vector<char*> envp = pointers(environment);
   pid_t pid = -1;

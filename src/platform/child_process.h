@@ -11,7 +11,7 @@
 namespace zentorio {
 
 /// How to start a child program.
-struct ChildSpec {
+struct ChildLaunch {
   /// The program and its arguments, each passed as it stands (no shell reads
   /// them); a program name without "/" is looked for on the PATH.
   std::vector<std::string> argv;
@@ -34,7 +34,7 @@ struct Child {
 
 /// Starts the child in a process group of its own; nothing, with the reason
 /// in `why`, when it cannot be started.
-std::optional<Child> start_child(const ChildSpec& spec, std::string& why);
+std::optional<Child> start_child(const ChildLaunch& launch, std::string& why);
 
 /// How a child ended.
 struct ChildEnd {

@@ -27,11 +27,11 @@ std::size_t LocalRunner::room() const {
 }
 
 void LocalRunner::start(const Job& job, std::int64_t now) {
-  ChildSpec spec;
-  spec.argv = job.argv;
-  spec.input_file = job.compile ? "" : input_file_;
+  ChildLaunch launch;
+  launch.argv = job.argv;
+  launch.input_file = job.compile ? "" : input_file_;
   std::string why;
-  const std::optional<Child> child = start_child(spec, why);
+  const std::optional<Child> child = start_child(launch, why);
   if (!child) {
     JobResult result;
     result.job = job;

@@ -64,12 +64,12 @@ RemoteRunner::RemoteRunner(FileSystem& disk, Host host, std::size_t index, const
                            std::string(READY) +
                            "'; fi; nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || "
                            "echo 1";
-  ChildSpec spec;
-  spec.argv = {setup_.parallel, "--nonall", "-S", host_.login, look};
-  spec.environment = engine_environment();
+  ChildLaunch launch;
+  launch.argv = {setup_.parallel, "--nonall", "-S", host_.login, look};
+  launch.environment = engine_environment();
   look_deadline_ = now + LOOK_LIMIT;
   std::string why;
-  const std::optional<Child> child = start_child(spec, why);
+  const std::optional<Child> child = start_child(launch, why);
   if (!child) {
     state_ = State::gone;
     failure_ = "cannot start GNU parallel: " + why;
@@ -140,11 +140,11 @@ bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
     argv.push_back(std::to_string(*setup_.timeout_seconds));
   }
   argv.emplace_back(JOB);
-  ChildSpec spec;
-  spec.argv = std::move(argv);
-  spec.input_pipe = true;
-  spec.environment = engine_environment();
-  const std::optional<Child> child = start_child(spec, why);
+  ChildLaunch launch;
+  launch.argv = std::move(argv);
+  launch.input_pipe = true;
+  launch.environment = engine_environment();
+  const std::optional<Child> child = start_child(launch, why);
   if (!child) return false;
   Engine engine;
   engine.number = number;
