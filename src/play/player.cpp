@@ -661,14 +661,14 @@ int Play::play_lines() {
       // A record cut short would swallow the next one: a journal that cannot
       // be written stops the play as a log does.
       if (!journal_file_->append(
-              moment_record(false, {seconds_of_day(system_.clock), before_ + played_}), false,
-              why)) {
+              moment_record(false, {seconds_of_day(system_.clock), before_ + played_, failed_}),
+              false, why)) {
         words_.err("cannot write " + quoted(journal_path_) + ": " + why);
         commit_failed = true;
         return false;
       }
     }
-    words_.progress(progress.update(played_, now));
+    words_.progress(progress.update(played_, failed_, now));
     return true;
   };
   work.complain = [&](std::string_view text) { words_.err(text); };
@@ -687,17 +687,36 @@ int Play::summary(int ended_by, bool commit_failed, bool places_gone) {
   summary += ", " + duration_text(seconds);
   if (before_ > 0) summary += " (" + lines_text(before_) + " played before)";
   words_.out("zentorio-play: " + options_.batch + ": " + summary + "\n");
+  if (failed_ > 0 && !commit_failed) {
+    // For --status after the play: the last moment noted may be older than
+    // the last failure. Only a message depends on it, so a journal that
+    // cannot take it changes nothing else.
+    std::string why;
+    journal_file_->append(
+        moment_record(false, {seconds_of_day(system_.clock), before_ + played_, failed_}), false,
+        why);
+  }
+  // The failed lines are not done in the journal: the next play plays them.
+  const std::string and_failed =
+      failed_ == 0 ? std::string() : ", the " + lines_text(failed_) + " that failed among them";
   if (commit_failed) {
-    words_.err("the play stopped; the same command plays the lines left");
+    words_.err("the play stopped; the same command plays the lines left" + and_failed);
     return NOT_ALL_PLAYED;
   }
   if (ended_by != 0) {
-    if (left > 0) words_.err("interrupted; the same command plays the lines left");
+    if (left > 0 || failed_ > 0) {
+      words_.err("interrupted; the same command plays the lines left" + and_failed);
+    }
     return 128 + ended_by;
   }
   if (places_gone) {
-    words_.err("every machine of the play is gone; the same command plays the lines left");
+    words_.err("every machine of the play is gone; the same command plays the lines left" +
+               and_failed);
     return NOT_ALL_PLAYED;
+  }
+  if (failed_ > 0) {
+    words_.err(lines_text(failed_) + " failed, each named above with why; the same command " +
+               (failed_ == 1 ? "plays it" : "plays them") + " again");
   }
   return played_ == pending_ ? PLAYED : NOT_ALL_PLAYED;
 }
@@ -747,6 +766,10 @@ int Play::run() {
   before_ = journal_.done.count();
   pending_ = batch.size() - before_;
   start_journal();
+  if (before_ > 0) {
+    words_.err(options_.batch + ": " + std::to_string(before_) + " of " + lines_text(batch.size()) +
+               " played before; this play plays the " + lines_text(pending_) + " left");
+  }
   return play_lines();
 }
 
