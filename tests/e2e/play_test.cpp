@@ -394,8 +394,13 @@ TEST(Play, HelpTellsTheOptions) {
   TempDir dir;
   const ProcessResult help = play(dir, {"-h"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: zentorio-play [-j N] [-S HOSTS] [BATCH]\n")) << help.out;
-  // Each option has a line of its own that says what it does.
+  const std::string synopsis = help.out.substr(0, help.out.find("\n\n"));
+  EXPECT_TRUE(synopsis.starts_with("Usage: zentorio-play ")) << help.out;
+  // Each option is in the synopsis, and has a line of its own that says what it does.
+  for (const std::string option :
+       {"-j N", "-S HOSTS", "--in-order", "--timeout SECONDS", "--status", "-h"}) {
+    EXPECT_NE(synopsis.find(option), std::string::npos) << option;
+  }
   for (const char* option :
        {"-j N", "-S HOSTS", "--in-order", "--timeout SECONDS", "--status", "-h, --help"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
