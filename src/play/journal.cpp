@@ -133,7 +133,8 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
       const auto played = number_of<std::size_t>(fields[2]);
       if (!seconds || !played) continue;
       if (fields[0] == "start") state.moments.clear();
-      state.moments.push_back(PlayMoment{*seconds, *played});
+      const auto failed = fields.size() >= 4 ? number_of<std::size_t>(fields[3]) : std::nullopt;
+      state.moments.push_back(PlayMoment{*seconds, *played, failed.value_or(0)});
     }
   }
   if (records > 0 && state.kind != JournalState::Kind::ours && !(torn_first && records == 1)) {
@@ -186,7 +187,8 @@ std::string done_record(std::size_t line) { return "done " + std::to_string(line
 
 std::string moment_record(bool start, const PlayMoment& moment) {
   return std::string(start ? "start " : "progress ") + std::to_string(moment.seconds) + " " +
-         std::to_string(moment.lines) + " ;\n";
+         std::to_string(moment.lines) +
+         (moment.failed > 0 ? " " + std::to_string(moment.failed) : std::string()) + " ;\n";
 }
 
 bool JournalFile::start_afresh(std::string_view header, const LineSet& done, std::string& why) {

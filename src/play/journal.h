@@ -16,9 +16,12 @@
 //   done LINE ;                          the run of LINE is in its log
 //   start SECONDS LINES ;                a play began (time of day in seconds,
 //                                        lines played by then)
-//   progress SECONDS LINES ;             lines played by then
+//   progress SECONDS LINES [FAILED] ;    lines played by then, and the lines
+//                                        this play failed (left out when none)
 //
-// An intent written by the earlier player has no LENGTH and CHECKSUM.
+// An intent written by the earlier player has no LENGTH and CHECKSUM; a
+// progress record of the earlier player has no FAILED (its readers take the
+// first two figures, so they read the new records too).
 #pragma once
 
 #include <cstdint>
@@ -60,10 +63,12 @@ Intent intent_of(std::size_t line, std::uint64_t size, std::string_view bytes);
 /// boundary, shorter than `length`, in order.
 std::vector<std::uint64_t> prefix_lengths(std::uint64_t size, std::uint64_t length);
 
-/// A moment of a play: the time of day, in seconds, and the lines played by then.
+/// A moment of a play: the time of day, in seconds, the lines played by
+/// then, and the lines this play failed by then.
 struct PlayMoment {
   std::int64_t seconds = 0;
   std::size_t lines = 0;
+  std::size_t failed = 0;
 };
 
 /// What a journal says.

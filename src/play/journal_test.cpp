@@ -87,6 +87,20 @@ TEST(Journal, TheMomentsOfTheLastPlayAreKept) {
   EXPECT_EQ(state.moments.back().lines, 10u);
 }
 
+TEST(Journal, AMomentTellsTheLinesFailedAndReadsAsTheEarlierPlayerWroteIt) {
+  EXPECT_EQ(moment_record(false, {520, 10, 3}), "progress 520 10 3 ;\n");
+  EXPECT_EQ(moment_record(false, {520, 10, 0}), "progress 520 10 ;\n") << "as before";
+  MemoryFileSystem disk;
+  disk.files["start.journal"] =
+      HEADER + "\nstart 500 4 ;\nprogress 510 9 ;\n" + moment_record(false, {520, 10, 3});
+  const JournalState state = read(disk);
+  ASSERT_EQ(state.moments.size(), 3u);
+  EXPECT_EQ(state.moments[1].lines, 9u);
+  EXPECT_EQ(state.moments[1].failed, 0u) << "a record of the earlier player";
+  EXPECT_EQ(state.moments[2].lines, 10u);
+  EXPECT_EQ(state.moments[2].failed, 3u);
+}
+
 TEST(Journal, AFreshJournalReplacesTheEarlierOneWholeOrNotAtAll) {
   LineSet done(10);
   done.add(2);

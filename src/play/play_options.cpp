@@ -5,8 +5,9 @@
 namespace zentorio {
 
 const char* const PLAY_USAGE =
-    "Usage: zentorio-play [-j N] [-S HOSTS] [BATCH]\n"
+    "Usage: zentorio-play [-j N] [-S HOSTS] [--in-order] [--timeout SECONDS] [BATCH]\n"
     "       zentorio-play --status [BATCH]\n"
+    "       zentorio-play -h\n"
     "Plays every line of the batch file BATCH (default: start) in the current\n"
     "directory, each run's output appended whole to the log its line names.\n"
     "\n"
@@ -20,8 +21,9 @@ const char* const PLAY_USAGE =
     "  --status           tell how far the play of BATCH is, and how long it has left\n"
     "  -h, --help         show this text\n"
     "\n"
-    "Killed or interrupted, the same command plays the lines that had not\n"
-    "finished; the journal BATCH.journal keeps track.\n";
+    "A line whose run fails is named with why and not appended. The same\n"
+    "command plays the failed lines again, and, after a kill or an interruption,\n"
+    "the lines that had not finished; the journal BATCH.journal keeps track.\n";
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "play/play_progress.h"
 
+#include <algorithm>
+
 namespace zentorio {
 
 namespace {
@@ -30,21 +32,26 @@ PlayProgress::PlayProgress(std::string batch, std::size_t lines, std::size_t bef
       start_(start),
       terminal_(terminal) {}
 
-std::string PlayProgress::text(std::size_t played, std::int64_t now) const {
+std::string PlayProgress::text(std::size_t played, std::size_t failed, std::int64_t now) const {
   const std::size_t done = before_ + played;
   const std::size_t percent = lines_ == 0 ? 100 : done * 100 / lines_;
   std::string text = "zentorio-play: " + batch_ + ": " + std::to_string(done) + " of " +
                      std::to_string(lines_) + " lines played (" + std::to_string(percent) + " %)";
-  if (played > 0 && done < lines_) {
-    const double per_line = static_cast<double>(now - start_) / static_cast<double>(played);
-    const auto left = static_cast<std::int64_t>(per_line * static_cast<double>(lines_ - done) /
+  if (failed > 0) text += ", " + std::to_string(failed) + " failed";
+  // The time left is that of the runs this play has had: a failed line took
+  // its slot too, and is not played again in this play.
+  const std::size_t ended = played + failed;
+  const std::size_t to_run = lines_ - std::min(lines_, done + failed);
+  if (ended > 0 && to_run > 0) {
+    const double per_line = static_cast<double>(now - start_) / static_cast<double>(ended);
+    const auto left = static_cast<std::int64_t>(per_line * static_cast<double>(to_run) /
                                                 static_cast<double>(SECOND));
     text += ", about " + duration_text(left) + " left";
   }
   return text;
 }
 
-std::string PlayProgress::update(std::size_t played, std::int64_t now) {
+std::string PlayProgress::update(std::size_t played, std::size_t failed, std::int64_t now) {
   const std::int64_t every = terminal_ ? TERMINAL_EVERY : LINE_EVERY;
   if (now - (last_ == 0 ? start_ : last_) < every) {
     return "";
@@ -52,9 +59,9 @@ std::string PlayProgress::update(std::size_t played, std::int64_t now) {
   last_ = now;
   if (terminal_) {
     shown_ = true;
-    return "\r" + text(played, now) + "\x1b[K";
+    return "\r" + text(played, failed, now) + "\x1b[K";
   }
-  return text(played, now) + "\n";
+  return text(played, failed, now) + "\n";
 }
 
 std::string PlayProgress::clear() {

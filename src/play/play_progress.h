@@ -1,5 +1,5 @@
 // How far a play is, told as it goes: on a terminal a line redrawn in place
-// (lines played, percent, time left); otherwise, for a play under nohup or
+// (lines played, percent, lines failed, time left); otherwise, for a play under nohup or
 // with its messages in a file, a line at most once a minute.
 #pragma once
 
@@ -21,15 +21,15 @@ class PlayProgress {
   PlayProgress(std::string batch, std::size_t lines, std::size_t before, std::int64_t start,
                bool terminal);
 
-  /// What to write now that `played` lines of this play are in their logs;
-  /// empty when nothing is due yet.
-  std::string update(std::size_t played, std::int64_t now);
+  /// What to write now that `played` lines of this play are in their logs
+  /// and `failed` failed; empty when nothing is due yet.
+  std::string update(std::size_t played, std::size_t failed, std::int64_t now);
   /// What takes the line of progress off a terminal, before another message
   /// or at the end; empty when none is shown.
   std::string clear();
 
  private:
-  std::string text(std::size_t played, std::int64_t now) const;
+  std::string text(std::size_t played, std::size_t failed, std::int64_t now) const;
 
   std::string batch_;
   std::size_t lines_;

@@ -1,5 +1,6 @@
-// zentorio-play --status: how far the play of a batch file is, from its
-// journal alone, while the play goes on or after it.
+// zentorio-play --status: how far the play of a batch file is (lines played,
+// lines the last play failed, rate, time left), from its journal alone, while
+// the play goes on or after it.
 #pragma once
 
 #include <cstddef>

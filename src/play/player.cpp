@@ -22,6 +22,7 @@
 #include "play/play_status.h"
 #include "play/recovery.h"
 #include "play/remote_runner.h"
+#include "play/said_excerpt.h"
 #include "play/whole_file.h"
 #include "text/program_exit.h"
 
@@ -95,6 +96,19 @@ std::string lines_naming(const Batch& batch, std::uint32_t robot) {
     lines += (lines.empty() ? "" : ", ") + std::to_string(line);
   }
   return lines;
+}
+
+// Robots named in a message: "'a.r'", "'a.r' and 'b.r'", "'a.r', 'b.r', ... and 4 more".
+std::string robots_text(const std::vector<std::string>& names) {
+  constexpr std::size_t NAMED = 5;
+  std::string text;
+  const std::size_t named = names.size() > NAMED + 1 ? NAMED : names.size();
+  for (std::size_t i = 0; i < named; ++i) {
+    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+    text += quoted(names[i]);
+  }
+  if (named < names.size()) text += " and " + std::to_string(names.size() - named) + " more";
+  return text;
 }
 
 std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
@@ -446,18 +460,27 @@ void Play::compile_robots() {
         "plays the lines left");
     throw PlayStop{NOT_ALL_PLAYED};
   }
-  bool refused = false;
+  std::vector<std::string> not_compiled;
+  std::vector<std::string> no_verdict;
   for (auto& [robot, result] : verdicts) {
     const std::string& name = robots[robot];
-    const std::string said = result.run.output + result.run.errors;
     const CompileVerdict verdict = compile_verdict(result.run);
     if (verdict == CompileVerdict::compiled) continue;
-    refused = true;
+    // Of a robot that does not compile, the words that say so (the banner on
+    // the other output is the same for every robot); else all it said.
+    const std::string& output = result.run.output;
+    std::string said =
+        verdict == CompileVerdict::unknown ? said_excerpt(output) + said_excerpt(result.run.errors)
+        : output.find("could not compile") != std::string::npos ? said_excerpt(output)
+                                                                : said_excerpt(result.run.errors);
+    if (!said.empty()) said.pop_back();
     const std::string lines = lines_naming(reading_.batch, static_cast<std::uint32_t>(robot));
     if (verdict == CompileVerdict::not_compiled) {
+      not_compiled.push_back(name);
       words_.err("the robot " + quoted(name) + " does not compile (named in line " + lines +
                  "); the simulator says:\n" + said);
     } else {
+      no_verdict.push_back(name);
       words_.err("the simulator's check of the robot " + quoted(name) + " (crobots -c, " +
                  (result.run.exit_code ? "exit status " + std::to_string(*result.run.exit_code)
                                        : std::string("no exit status")) +
@@ -465,9 +488,28 @@ void Play::compile_robots() {
                  ")" + (said.empty() ? std::string() : ":\n" + said));
     }
   }
-  if (refused) {
-    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
+  if (not_compiled.empty() && no_verdict.empty()) {
+    return;
   }
+  // What stays on the screen after a long listing: which robots, and what to do.
+  std::string advice = quoted(options_.batch) + " is not played: no line was run.";
+  if (!not_compiled.empty()) {
+    const bool one = not_compiled.size() == 1;
+    advice += std::string(one ? " Mend the robot " : " Mend the robots ") +
+              robots_text(not_compiled) + " (crobots -c " +
+              (one ? quoted(not_compiled.front()) : std::string("NAME")) +
+              " shows all that the simulator says), or have the creator write the batch file "
+              "without " +
+              (one ? "it" : "them") + "; then the same command plays it.";
+  }
+  if (!no_verdict.empty()) {
+    advice += " For " + robots_text(no_verdict) +
+              ", see that the crobots on the PATH of every machine of the play is the "
+              "simulator: crobots -c " +
+              quoted(no_verdict.front()) + " ends with " +
+              quoted(no_verdict.front() + " compiled without errors") + ".";
+  }
+  words_.refuse(advice);
 }
 
 void Play::recover() {
@@ -594,12 +636,11 @@ int Play::play_lines() {
     const std::string number = std::to_string(result.job.id);
     words_.err("line " + number + " failed (" + failure +
                "), not appended: " + shown_text(batch_line_text(line)));
-    // What the simulator said on its error output tells why; for the runs
-    // that played it is only the banner it writes every time.
-    if (!result.run.errors.empty()) {
-      std::string said = result.run.errors;
-      if (said.back() != '\n') said += '\n';
-      words_.err("line " + number + ", the simulator says:\n" + said.substr(0, said.size() - 1));
+    // What the simulator said on its error output tells why, after the
+    // banner it writes every time; for the runs that played it is only that.
+    if (std::string said = said_excerpt(result.run.errors); !said.empty()) {
+      said.pop_back();
+      words_.err("line " + number + ", the simulator says:\n" + said);
     }
     return true;
   };
@@ -620,14 +661,14 @@ int Play::play_lines() {
       // A record cut short would swallow the next one: a journal that cannot
       // be written stops the play as a log does.
       if (!journal_file_->append(
-              moment_record(false, {seconds_of_day(system_.clock), before_ + played_}), false,
-              why)) {
+              moment_record(false, {seconds_of_day(system_.clock), before_ + played_, failed_}),
+              false, why)) {
         words_.err("cannot write " + quoted(journal_path_) + ": " + why);
         commit_failed = true;
         return false;
       }
     }
-    words_.progress(progress.update(played_, now));
+    words_.progress(progress.update(played_, failed_, now));
     return true;
   };
   work.complain = [&](std::string_view text) { words_.err(text); };
@@ -646,17 +687,36 @@ int Play::summary(int ended_by, bool commit_failed, bool places_gone) {
   summary += ", " + duration_text(seconds);
   if (before_ > 0) summary += " (" + lines_text(before_) + " played before)";
   words_.out("zentorio-play: " + options_.batch + ": " + summary + "\n");
+  if (failed_ > 0 && !commit_failed) {
+    // For --status after the play: the last moment noted may be older than
+    // the last failure. Only a message depends on it, so a journal that
+    // cannot take it changes nothing else.
+    std::string why;
+    journal_file_->append(
+        moment_record(false, {seconds_of_day(system_.clock), before_ + played_, failed_}), false,
+        why);
+  }
+  // The failed lines are not done in the journal: the next play plays them.
+  const std::string and_failed =
+      failed_ == 0 ? std::string() : ", the " + lines_text(failed_) + " that failed among them";
   if (commit_failed) {
-    words_.err("the play stopped; the same command plays the lines left");
+    words_.err("the play stopped; the same command plays the lines left" + and_failed);
     return NOT_ALL_PLAYED;
   }
   if (ended_by != 0) {
-    if (left > 0) words_.err("interrupted; the same command plays the lines left");
+    if (left > 0 || failed_ > 0) {
+      words_.err("interrupted; the same command plays the lines left" + and_failed);
+    }
     return 128 + ended_by;
   }
   if (places_gone) {
-    words_.err("every machine of the play is gone; the same command plays the lines left");
+    words_.err("every machine of the play is gone; the same command plays the lines left" +
+               and_failed);
     return NOT_ALL_PLAYED;
+  }
+  if (failed_ > 0) {
+    words_.err(lines_text(failed_) + " failed, each named above with why; the same command " +
+               (failed_ == 1 ? "plays it" : "plays them") + " again");
   }
   return played_ == pending_ ? PLAYED : NOT_ALL_PLAYED;
 }
@@ -706,6 +766,10 @@ int Play::run() {
   before_ = journal_.done.count();
   pending_ = batch.size() - before_;
   start_journal();
+  if (before_ > 0) {
+    words_.err(options_.batch + ": " + std::to_string(before_) + " of " + lines_text(batch.size()) +
+               " played before; this play plays the " + lines_text(pending_) + " left");
+  }
   return play_lines();
 }
 

@@ -37,6 +37,82 @@ std::string robot_not_compiled(std::string_view text) {
   return name.empty() ? "?" : std::string(name);
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// What taking a piece off the front of a text found: the piece whole, the
+// text ending inside it, or something else there.
+enum class Taken { whole, cut, other };
+
+// Takes `part` off the front of `text`.
+Taken take(std::string_view& text, std::string_view part) {
+  if (text.starts_with(part)) {
+    text.remove_prefix(part.size());
+    return Taken::whole;
+  }
+  return part.starts_with(text) ? Taken::cut : Taken::other;
+}
+
+// Takes a figure's digits off the front of `text`.
+Taken take_digits(std::string_view& text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  text.remove_prefix(digits);
+  if (digits == 0) return text.empty() ? Taken::cut : Taken::other;
+  return Taken::whole;
+}
+
+// Why the matches of `output` do not each give every robot of its line both
+// figures, in order, with the run ending after the last one's score; empty
+// when they do.
+std::string score_fault(std::string_view output, const std::vector<std::string>& robots) {
+  const std::string_view SCORE = "Cumulative score:";
+  const std::string ends_inside = "its output ends inside the score of its last match";
+  std::vector<std::size_t> headers;
+  if (output.starts_with("Match ")) headers.push_back(0);
+  for (std::size_t at = output.find("\nMatch "); at != std::string_view::npos;
+       at = output.find("\nMatch ", at + 1)) {
+    headers.push_back(at + 1);
+  }
+  for (std::size_t k = 0; k < headers.size(); ++k) {
+    const bool last = k + 1 == headers.size();
+    std::string_view match =
+        output.substr(headers[k], last ? std::string_view::npos : headers[k + 1] - headers[k]);
+    const std::string number = std::to_string(k + 1);
+    const std::size_t score = match.find(SCORE);
+    if (score == std::string_view::npos) {
+      return last ? "its output ends before the score of its last match"
+                  : "match " + number + " has no score";
+    }
+    match.remove_prefix(score + SCORE.size());
+    for (std::size_t i = 0; i < robots.size(); ++i) {
+      while (!match.empty() && is_blank(match.front())) match.remove_prefix(1);
+      std::string name = printed_name(robots[i]);
+      if (name.size() < 14) name.insert(0, 14 - name.size(), ' ');
+      Taken taken = take(match, "(" + std::to_string(i + 1) + ")" + name + ": ");
+      if (taken == Taken::other || (taken == Taken::cut && !last)) {
+        return "its matches do not list the robots of its line";
+      }
+      if (taken == Taken::whole) taken = take(match, "wins=");
+      if (taken == Taken::whole) taken = take_digits(match);
+      if (taken == Taken::whole) taken = take(match, " ties=");
+      if (taken == Taken::whole) taken = take_digits(match);
+      if (taken == Taken::cut && last) return ends_inside;
+      if (taken != Taken::whole) {
+        return "match " + number + " does not give '" + shown_text(robots[i]) +
+               "' both its figures (wins= and ties=)";
+      }
+    }
+    if (last) {
+      // The simulator ends its run with the line end of its last score.
+      for (const char c : match) {
+        if (!is_blank(c)) return "its output goes on after the score of its last match";
+      }
+      if (match.find('\n') == std::string_view::npos) return ends_inside;
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string printed_name(std::string_view robot) {
@@ -82,13 +158,10 @@ std::string run_failure(const RunOutcome& run, const RunAsked& asked, int timeou
     return "it played " + std::to_string(matches) + " matches of the " +
            std::to_string(*asked.matches) + " its line asks for";
   }
-  bool listed = count_of(run.output, "wins=") == robots.size() * matches;
-  for (std::size_t i = 0; listed && i < robots.size(); ++i) {
-    std::string name = printed_name(robots[i]);
-    if (name.size() < 14) name.insert(0, 14 - name.size(), ' ');
-    listed = count_of(run.output, "(" + std::to_string(i + 1) + ")" + name + ": wins=") == matches;
+  if (const std::string fault = score_fault(run.output, robots); !fault.empty()) {
+    return fault;
   }
-  if (!listed) {
+  if (count_of(run.output, "wins=") != robots.size() * matches) {
     return "its matches do not list the robots of its line";
   }
   return "";

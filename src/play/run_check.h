@@ -1,8 +1,11 @@
 // Whether a simulator run may go into the log. The simulator plays on without
 // a robot it cannot compile (and exits 0), so a run counts only when it ended
-// well, it played the matches its line asks for, and its matches list exactly
-// its line's robots, as the simulator prints them: from the last "/" of the
-// name, right-aligned in 14 columns.
+// well, it played the matches its line asks for, every match's score lists
+// exactly its line's robots, each with both its figures (wins= and ties=), as
+// the simulator prints them: from the last "/" of the name, right-aligned in
+// 14 columns; and the run ends where the simulator ends one, with the line
+// end of its last match's score (a run cut inside it, even with exit status 0,
+// would count a robot's last match wrong).
 #pragma once
 
 #include <cstdint>

@@ -8,11 +8,28 @@ namespace zentorio {
 
 namespace {
 
-// The first simulator run of a recorded log: from its first match header to the next run's.
-std::string first_run(const std::string& log) {
-  const std::size_t start = log.find("\nMatch      1:");
+// Simulator run `number` (from 1) of a recorded log: from its first match
+// header to the next run's.
+std::string nth_run(const std::string& log, int number) {
+  std::size_t start = log.find("\nMatch      1:");
+  for (int run = 1; run < number; ++run) start = log.find("\nMatch      1:", start + 1);
   return log.substr(start, log.find("\nMatch      1:", start + 1) - start);
 }
+
+std::string first_run(const std::string& log) { return nth_run(log, 1); }
+
+// Recorded runs and the robots of their lines.
+const struct RecordedRun {
+  const char* log;
+  int number;
+  std::vector<std::string> robots;
+  const char* repetitions;  // as the line's -m gives them
+} RECORDED_RUNS[] = {
+    {"pairs.log", 1, {"sniper.r", "rook.r"}, "20"},
+    {"quads.log", 1, {"sniper.r", "rook.r", "counter.r", "rabbit.r"}, "+010"},
+    {"paths.log", 1, {"bots/sniper.r", "bots/rook.r", "bots/counter.r"}, "5"},
+    {"names.log", 4, {"bots/rook.r", "abcdefghijk.r"}, "3"},
+};
 
 RunOutcome played(std::string output) {
   RunOutcome run;
@@ -23,17 +40,8 @@ RunOutcome played(std::string output) {
 }
 
 TEST(RunCheck, RecordedRunsOfTheirLinesRobotsPass) {
-  const struct {
-    const char* log;
-    std::vector<std::string> robots;
-    const char* repetitions;  // as the line's -m gives them
-  } runs[] = {
-      {"pairs.log", {"sniper.r", "rook.r"}, "20"},
-      {"quads.log", {"sniper.r", "rook.r", "counter.r", "rabbit.r"}, "+010"},
-      {"paths.log", {"bots/sniper.r", "bots/rook.r", "bots/counter.r"}, "5"},
-  };
-  for (const auto& run : runs) {
-    const RunOutcome outcome = played(first_run(fixture_log(run.log)));
+  for (const RecordedRun& run : RECORDED_RUNS) {
+    const RunOutcome outcome = played(nth_run(fixture_log(run.log), run.number));
     const RunAsked asked{run.robots, matches_asked(run.repetitions)};
     EXPECT_EQ(run_failure(outcome, asked, 0), "") << run.log;
     // The same run taken for a line of other robots, or of them in another order.
@@ -84,7 +92,26 @@ TEST(RunCheck, ARunThatWouldMakeTheStandingsWrongFails) {
       {"a robot left out", [&](RunOutcome& r) { r.output = without; },
        "its matches do not list the robots of its line"},
       {"a match cut short", [&](RunOutcome& r) { r.output.resize(r.output.size() - 100); },
-       "its matches do not list the robots of its line"},
+       "its output ends inside the score of its last match"},
+      // The simulator cut off in its last score line (its output went to a
+      // full pipe, say) and yet exiting 0.
+      {"the last score line cut after wins=",
+       [&](RunOutcome& r) { r.output = run.substr(0, run.rfind("wins=0") + 6); },
+       "its output ends inside the score of its last match"},
+      {"the last line end not there", [&](RunOutcome& r) { r.output.pop_back(); },
+       "its output ends inside the score of its last match"},
+      {"its last match without its score",
+       [&](RunOutcome& r) { r.output = run.substr(0, run.rfind("  Cumulative score:")); },
+       "its output ends before the score of its last match"},
+      {"more after the last score", [](RunOutcome& r) { r.output += "\nGame over\n"; },
+       "its output goes on after the score of its last match"},
+      {"a figure missing mid-run",
+       [&](RunOutcome& r) {
+         const std::size_t match = r.output.find("\nMatch      5:");
+         const std::size_t ties = r.output.find(" ties=", r.output.find("rook.r: wins=", match));
+         r.output.erase(ties, 7);
+       },
+       "match 5 does not give 'rook.r' both its figures (wins= and ties=)"},
       {"no matches", [](RunOutcome& r) { r.output = "nothing\n"; }, "no \"Match\" in its output"},
       {"its last match not there",
        [&](RunOutcome& r) { r.output = run.substr(0, run.rfind("\nMatch ")); },
@@ -94,6 +121,21 @@ TEST(RunCheck, ARunThatWouldMakeTheStandingsWrongFails) {
     RunOutcome changed = outcome;
     c.change(changed);
     EXPECT_EQ(run_failure(changed, robots, 60), c.failure) << c.name;
+  }
+}
+
+TEST(RunCheck, ARecordedRunCutAnywhereInItsLastScoreFails) {
+  for (const RecordedRun& recorded : RECORDED_RUNS) {
+    const std::string run = nth_run(fixture_log(recorded.log), recorded.number);
+    const RunAsked asked{recorded.robots, matches_asked(recorded.repetitions)};
+    const std::size_t score = run.rfind("  Cumulative score:");
+    // Whatever follows the last score's line end is only more line ends.
+    const std::size_t whole = run.find('\n', run.rfind("ties=")) + 1;
+    for (std::size_t length = score; length < whole; ++length) {
+      RunOutcome cut = played(run.substr(0, length));
+      EXPECT_NE(run_failure(cut, asked, 0), "") << recorded.log << " cut at " << length;
+    }
+    EXPECT_EQ(run_failure(played(run.substr(0, whole)), asked, 0), "") << recorded.log;
   }
 }
 

@@ -25,29 +25,72 @@ const std::string GOOD = "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n"
 TEST(PlayChecks, ARobotThatDoesNotCompileIsNamedAndNothingIsPlayed) {
   TempDir dir;
   write_robots(dir);
-  write_file(dir / "broken.r", "strength 3\nsyntax error\n");
+  // A compiler listing of 1,270 lines, its verdict last: what stays on the
+  // screen names the robots and what to do.
+  std::string source = "strength 3\nsyntax error\n";
+  for (int line = 1; line <= 1267; ++line) source += "// " + std::to_string(line) + "\n";
+  write_file(dir / "broken.r", source);
+  write_file(dir / "worse.r", "syntax error\n");
   write_file(dir / "start", GOOD +
                                 "crobots -m2 -l1000 alpha.r broken.r <cr >>crobots.log\n"
-                                "crobots -m2 -l1000 broken.r beta.r gamma.r <cr >>crobots.log\n");
-  const ProcessResult played = play(dir, {});
+                                "crobots -m2 -l1000 broken.r beta.r gamma.r <cr >>crobots.log\n"
+                                "crobots -m2 -l1000 worse.r beta.r <cr >>crobots.log\n");
+  const ProcessResult played = play(dir, {}, {{"STAND_IN_LISTING", "1"}});
   EXPECT_EQ(played.exit_code, 2);
-  EXPECT_NE(played.err.find("the robot 'broken.r' does not compile (named in line 2, 3); the "
-                            "simulator says:\nbroken.r could not compile\n"),
-            std::string::npos)
-      << played.err;
-  EXPECT_NE(played.err.find("'start' is not played: no line was run"), std::string::npos);
-  EXPECT_EQ(played.err.find("'alpha.r' does not compile"), std::string::npos);
+  EXPECT_EQ(played.err,
+            "zentorio-play: the robot 'broken.r' does not compile (named in line 2, 3); the "
+            "simulator says:\n"
+            "  listing: strength 3\n  listing: syntax error\n  listing: // 1\n  listing: // 2\n"
+            "  listing: // 3\n  listing: // 4\n  listing: // 5\n  listing: // 6\n"
+            "[... 1258 lines more ...]\n"
+            "  listing: // 1265\n  listing: // 1266\n  listing: // 1267\n"
+            "broken.r could not compile\n"
+            "zentorio-play: the robot 'worse.r' does not compile (named in line 4); the simulator "
+            "says:\n  listing: syntax error\nworse.r could not compile\n"
+            "zentorio-play: 'start' is not played: no line was run. Mend the robots 'broken.r' "
+            "and 'worse.r' (crobots -c NAME shows all that the simulator says), or have the "
+            "creator write the batch file without them; then the same command plays it.\n");
   // Each robot compiled once, none played, nothing written.
   std::vector<std::string> compiled;
   std::istringstream calls(read_file(dir / "compiled.log"));
   for (std::string call; std::getline(calls, call);) compiled.push_back(call);
   std::sort(compiled.begin(), compiled.end());
-  EXPECT_EQ(compiled,
-            (std::vector<std::string>{"[alpha.r]", "[beta.r]", "[broken.r]", "[gamma.r]"}));
+  EXPECT_EQ(compiled, (std::vector<std::string>{"[alpha.r]", "[beta.r]", "[broken.r]", "[gamma.r]",
+                                                "[worse.r]"}));
   EXPECT_FALSE(file_exists(dir / "arguments.log"));
   EXPECT_FALSE(file_exists(dir / "start.journal"));
   EXPECT_FALSE(file_exists(dir / "crobots.log"));
   EXPECT_FALSE(file_exists(dir / "cr"));
+}
+
+TEST(PlayChecks, ASimulatorThatGivesNoVerdictIsNamedWithWhatToDo) {
+  // Not the simulator's compile-only mode: a banner of 15 lines, then a complaint.
+  TempDir dir;
+  write_robots(dir);
+  write_file(dir / "start", GOOD);
+  make_dir(dir / "bin");
+  make_executable(dir / "bin/crobots",
+                  "#!/bin/sh\nfor i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do echo \"banner $i\"; "
+                  "done >&2\necho 'crobots: no such option' >&2\n");
+  Environment env = player_environment(dir);
+  env[0].second = dir / "bin:" + env[0].second;
+  const ProcessResult played = play(dir, {}, env);
+  EXPECT_EQ(played.exit_code, 2);
+  EXPECT_NE(played.err.find("zentorio-play: the simulator's check of the robot 'alpha.r' (crobots "
+                            "-c, exit status 0) says neither that it compiled nor that it could "
+                            "not (named in line 1):\nbanner 1\n"),
+            std::string::npos)
+      << played.err;
+  EXPECT_NE(played.err.find("banner 8\n[... 4 lines more ...]\nbanner 13\nbanner 14\nbanner 15\n"
+                            "crobots: no such option\n"),
+            std::string::npos)
+      << played.err;
+  EXPECT_TRUE(played.err.ends_with(
+      "zentorio-play: 'start' is not played: no line was run. For 'alpha.r' and 'beta.r', see "
+      "that the crobots on the PATH of every machine of the play is the simulator: crobots -c "
+      "'alpha.r' ends with 'alpha.r compiled without errors'.\n"))
+      << played.err;
+  EXPECT_FALSE(file_exists(dir / "start.journal"));
 }
 
 TEST(PlayChecks, ARunWithoutTheLinesRobotsIsReportedAndNotAppended) {

@@ -115,7 +115,9 @@ TEST(PlayStop, StatusTellsHowFarAPlayIsWhileItRunsAndAfter) {
   }
   // Read from the journal alone: no simulator is needed for it.
   const ProcessResult after = play(dir, {"--status"}, {{"PATH", "/usr/bin:/bin"}});
-  EXPECT_EQ(after.out, "zentorio-play: start: 10 of 15 lines played (66 %); no play is running\n");
+  EXPECT_EQ(after.out,
+            "zentorio-play: start: 10 of 15 lines played (66 %); no play is running "
+            "(zentorio-play start plays the 5 lines left)\n");
   EXPECT_EQ(play(dir, {"--status", "nothing"}).exit_code, 2);
 }
 

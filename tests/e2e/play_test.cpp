@@ -240,14 +240,27 @@ TEST(Play, AFailingRunIsReportedAndLeftOutAndTheOthersArePlayed) {
       << played.err;
   EXPECT_EQ(played.err.find("line 1,"), std::string::npos) << "a run that played shows no banner";
   EXPECT_NE(played.out.find("2 lines played, 1 failed, "), std::string::npos) << played.out;
+  // The last word: how many failed, and what plays them.
+  EXPECT_TRUE(
+      played.err.ends_with("\nzentorio-play: 1 line failed, each named above with why; "
+                           "the same command plays it again\n"))
+      << played.err;
   const std::string log = read_file(dir / "crobots.log");
   EXPECT_EQ(count_lines(log, "Match "), 4u) << "the two lines that played, none of the third";
+  EXPECT_EQ(play(dir, {"--status"}).out,
+            "zentorio-play: start: 2 of 3 lines played (66 %), 1 failed; no play is running "
+            "(zentorio-play start plays the 1 line left)\n");
 
   const ProcessResult again = play(dir, {});
   EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(again.err,
+            "zentorio-play: start: 2 of 3 lines played before; this play plays the "
+            "1 line left\n");
   EXPECT_NE(again.out.find("1 line played, 0 failed, "), std::string::npos) << again.out;
   EXPECT_NE(again.out.find(" (2 lines played before)\n"), std::string::npos) << again.out;
   EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), 6u);
+  EXPECT_EQ(play(dir, {"--status"}).out,
+            "zentorio-play: start: 3 of 3 lines played (100 %); no play is running\n");
 }
 
 TEST(Play, BadInputIsRefusedAndNothingIsPlayed) {
@@ -381,8 +394,13 @@ TEST(Play, HelpTellsTheOptions) {
   TempDir dir;
   const ProcessResult help = play(dir, {"-h"});
   EXPECT_EQ(help.exit_code, 0);
-  EXPECT_TRUE(help.out.starts_with("Usage: zentorio-play [-j N] [-S HOSTS] [BATCH]\n")) << help.out;
-  // Each option has a line of its own that says what it does.
+  const std::string synopsis = help.out.substr(0, help.out.find("\n\n"));
+  EXPECT_TRUE(synopsis.starts_with("Usage: zentorio-play ")) << help.out;
+  // Each option is in the synopsis, and has a line of its own that says what it does.
+  for (const std::string option :
+       {"-j N", "-S HOSTS", "--in-order", "--timeout SECONDS", "--status", "-h"}) {
+    EXPECT_NE(synopsis.find(option), std::string::npos) << option;
+  }
   for (const char* option :
        {"-j N", "-S HOSTS", "--in-order", "--timeout SECONDS", "--status", "-h, --help"}) {
     EXPECT_NE(help.out.find(std::string("\n  ") + option + "  "), std::string::npos) << option;
