@@ -1,0 +1,62 @@
+// A batch file as the player reads it, over any bytes in pieces of any size:
+// no crash, no sanitizer report; its checksum is that of all its bytes; a file
+// with no line refused gives every line, each exactly as the batch-line
+// grammar reads that line alone, so that what the player runs is what the
+// line says; and at most so many problems are shown, the rest counted.
+//
+// Input: the file, where the bytes 0xF0 to 0xF5 stand for "crobots -m",
+// " -l", " <cr >>", ".log", "'\''" and " a.r", so that the fuzzer soon writes
+// lines of the creator's form.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "chunked_source.h"
+#include "creator/batch_line.h"
+#include "play/batch_reading.h"
+#include "play/checksum.h"
+
+namespace zentorio {
+namespace {
+
+int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
+  std::string bytes;
+  for (const char c : std::string_view(reinterpret_cast<const char*>(data), size)) {
+    const auto byte = static_cast<unsigned char>(c);
+    const char* const pieces[] = {"crobots -m", " -l", " <cr >>", ".log", "'\\''", " a.r"};
+    bytes += byte >= 0xF0 && byte <= 0xF5 ? std::string(pieces[byte - 0xF0]) : std::string(1, c);
+  }
+  const auto source = chunked(bytes, 1 + size % 17);
+  const BatchReading reading = read_batch(*source);
+
+  Cksum sum;
+  sum.add(bytes);
+  if (reading.checksum != sum.text()) __builtin_trap();
+  if (reading.problems.size() != std::min(reading.problem_count, MAX_SHOWN_PROBLEMS)) {
+    __builtin_trap();
+  }
+  if (reading.problem_count > 0) return 0;
+
+  std::size_t line = 0;
+  for (std::size_t start = 0; start < bytes.size();) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    const std::optional<BatchLine> alone = parse_batch_line(bytes.substr(start, end - start));
+    ++line;
+    if (!alone || line > reading.batch.size() || reading.batch.line(line) != *alone) {
+      __builtin_trap();
+    }
+    start = end + 1;
+  }
+  if (line != reading.batch.size()) __builtin_trap();
+  return 0;
+}
+
+}  // namespace
+}  // namespace zentorio
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zentorio::fuzz_one_input(data, size);
+}
