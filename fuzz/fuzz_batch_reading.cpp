@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "batch/batch_line.h"
 #include "chunked_source.h"
-#include "creator/batch_line.h"
 #include "play/batch_reading.h"
 #include "play/checksum.h"
 

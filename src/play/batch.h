@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "creator/batch_line.h"
+#include "batch/batch_line.h"
 #include "play/packed_numbers.h"
 
 namespace zentorio {

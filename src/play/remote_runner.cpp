@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "creator/batch_line.h"
+#include "batch/batch_line.h"
 #include "platform/scratch_directories.h"
 #include "play/whole_file.h"
 
