@@ -16,7 +16,7 @@
 #include "batch/batch_line.h"
 #include "chunked_source.h"
 #include "play/batch_reading.h"
-#include "play/checksum.h"
+#include "text/checksum.h"
 
 namespace zentorio {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "batch/batch_line.h"
-#include "play/packed_numbers.h"
+#include "text/packed_numbers.h"
 
 namespace zentorio {
 

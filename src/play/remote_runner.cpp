@@ -4,7 +4,7 @@
 
 #include "batch/batch_line.h"
 #include "platform/scratch_directories.h"
-#include "play/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace zentorio {
 
