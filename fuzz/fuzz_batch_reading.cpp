@@ -15,6 +15,7 @@
 
 #include "batch/batch_line.h"
 #include "chunked_source.h"
+#include "fuzz_pieces.h"
 #include "play/batch_reading.h"
 #include "text/checksum.h"
 
@@ -22,12 +23,8 @@ namespace zentorio {
 namespace {
 
 int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
-  std::string bytes;
-  for (const char c : std::string_view(reinterpret_cast<const char*>(data), size)) {
-    const auto byte = static_cast<unsigned char>(c);
-    const char* const pieces[] = {"crobots -m", " -l", " <cr >>", ".log", "'\\''", " a.r"};
-    bytes += byte >= 0xF0 && byte <= 0xF5 ? std::string(pieces[byte - 0xF0]) : std::string(1, c);
-  }
+  const std::string bytes =
+      with_pieces(data, size, {"crobots -m", " -l", " <cr >>", ".log", "'\\''", " a.r"});
   const auto source = chunked(bytes, 1 + size % 17);
   const BatchReading reading = read_batch(*source);
 

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "chunked_source.h"
+#include "fuzz_pieces.h"
 #include "play/journal.h"
 
 namespace zentorio {
@@ -48,12 +49,8 @@ int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const std::size_t lines = 1 + data[0] % 200;
   const std::string header = journal_header(CHECKSUM) + "\n";
-  const char* const pieces[] = {header.c_str(), "intent ", "done ", " ;\n", "start ", "progress "};
-  std::string bytes;
-  for (const char c : std::string_view(reinterpret_cast<const char*>(data) + 2, size - 2)) {
-    const auto byte = static_cast<unsigned char>(c);
-    bytes += byte >= 0xF0 && byte <= 0xF5 ? std::string(pieces[byte - 0xF0]) : std::string(1, c);
-  }
+  const std::string bytes =
+      with_pieces(data + 2, size - 2, {header, "intent ", "done ", " ;\n", "start ", "progress "});
   const JournalState whole = read(bytes, lines);
   check_lines(whole, lines);
 
