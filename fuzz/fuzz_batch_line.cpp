@@ -15,21 +15,14 @@
 #include <string_view>
 
 #include "creator/batch_line.h"
+#include "fuzz_pieces.h"
 
 namespace zentorio {
 namespace {
 
 int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
-  std::string text;
-  for (const char c : std::string_view(reinterpret_cast<const char*>(data), size)) {
-    const auto byte = static_cast<unsigned char>(c);
-    const char* const pieces[] = {"crobots -m", " -l", " <cr >>", ".log", "'\\''", " a.r"};
-    if (byte >= 0xF0 && byte <= 0xF5) {
-      text += pieces[byte - 0xF0];
-    } else {
-      text += c;
-    }
-  }
+  const std::string text =
+      with_pieces(data, size, {"crobots -m", " -l", " <cr >>", ".log", "'\\''", " a.r"});
   const std::optional<BatchLine> line = parse_batch_line(text);
   if (!line) return 0;
   if (line->robots.size() < 2 || line->robots.size() > 4 || !line->log.ends_with(".log")) {

@@ -11,11 +11,11 @@
 
 namespace zentorio {
 
-void run_parser_unattended(Console& console, FileSystem& disk, const BatchFile& batch) {
-  OpenedLog log = open_batch_log(disk, batch.log_base);
-  std::vector<RobotTally> standings = parse_log(console, std::move(log), batch.roster);
+void run_parser_unattended(Console& console, FileSystem& disk, const CrobotsIni& ini) {
+  OpenedLog log = open_batch_log(disk, ini.log_base);
+  std::vector<RobotTally> standings = parse_log(console, std::move(log), ini.roster);
   compute_standings(standings);
-  report_results_unattended(console, disk, standings, batch.log_base, batch.html_title);
+  report_results_unattended(console, disk, standings, ini.log_base, ini.html_title);
 }
 
 void run_parser(Console& console, FileSystem& disk) {

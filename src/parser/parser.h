@@ -2,7 +2,7 @@
 #pragma once
 
 #include "dialogue/console.h"
-#include "parser/batch_file.h"
+#include "parser/crobots_ini.h"
 #include "platform/file_system.h"
 
 namespace zentorio {
@@ -12,6 +12,6 @@ namespace zentorio {
 void run_parser(Console& console, FileSystem& disk);
 
 /// Runs the parser once on what "crobots.ini" says, asking nothing.
-void run_parser_unattended(Console& console, FileSystem& disk, const BatchFile& batch);
+void run_parser_unattended(Console& console, FileSystem& disk, const CrobotsIni& ini);
 
 }  // namespace zentorio

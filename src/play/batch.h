@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "creator/batch_line.h"
-#include "play/packed_numbers.h"
+#include "batch/batch_line.h"
+#include "text/packed_numbers.h"
 
 namespace zentorio {
 

@@ -1,8 +1,6 @@
 #include "play/batch_reading.h"
 
-#include <cstdio>
-
-#include "play/checksum.h"
+#include "text/checksum.h"
 
 namespace zentorio {
 
@@ -45,25 +43,6 @@ std::string line_problem(std::size_t number, std::string_view text,
 }
 
 }  // namespace
-
-std::string shown_text(std::string_view text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
-      shown += "\\t";
-    } else if (c == '\r') {
-      shown += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-      shown += escaped;
-    } else {
-      shown.push_back(c);
-    }
-  }
-  return shown;
-}
 
 BatchReading read_batch(ByteSource& source, const std::function<bool()>& stopped) {
   BatchReading reading;

@@ -10,6 +10,7 @@
 
 #include "play/batch.h"
 #include "text/byte_stream.h"
+#include "text/shown_text.h"
 
 namespace zentorio {
 
@@ -36,9 +37,5 @@ constexpr std::size_t MAX_SHOWN_PROBLEMS = 5;
 /// asked between pieces of the file). A read error throws RunTimeError.
 BatchReading read_batch(
     ByteSource& source, const std::function<bool()>& stopped = [] { return false; });
-
-/// `text` as it may be shown on a terminal: control bytes as \t, \r or \xNN,
-/// so that a name or a line cannot move the cursor or recolour the screen.
-std::string shown_text(std::string_view text);
 
 }  // namespace zentorio

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <map>
 
-#include "play/checksum.h"
+#include "text/checksum.h"
 
 namespace zentorio {
 

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "play/line_set.h"
+#include "text/line_set.h"
 
 namespace zentorio {
 

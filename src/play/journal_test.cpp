@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "memory_file_system.h"
-#include "play/checksum.h"
 #include "stepped_file_system.h"
+#include "text/checksum.h"
 
 namespace zentorio {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "play/batch.h"
-#include "play/line_set.h"
-#include "play/packed_numbers.h"
+#include "text/line_set.h"
+#include "text/packed_numbers.h"
 
 namespace zentorio {
 

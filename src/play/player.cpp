@@ -10,8 +10,8 @@
 #include "platform/process_environment.h"
 #include "platform/scratch_directories.h"
 #include "platform/standard_streams.h"
+#include "platform/whole_file.h"
 #include "play/batch_reading.h"
-#include "play/checksum.h"
 #include "play/commit.h"
 #include "play/host_list.h"
 #include "play/journal.h"
@@ -23,7 +23,7 @@
 #include "play/recovery.h"
 #include "play/remote_runner.h"
 #include "play/said_excerpt.h"
-#include "play/whole_file.h"
+#include "text/checksum.h"
 #include "text/program_exit.h"
 
 namespace zentorio {

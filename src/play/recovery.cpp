@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "play/batch_reading.h"
-#include "play/checksum.h"
+#include "text/checksum.h"
 
 namespace zentorio {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "creator/batch_line.h"
+#include "batch/batch_line.h"
 #include "platform/scratch_directories.h"
-#include "play/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace zentorio {
 

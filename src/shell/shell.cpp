@@ -5,7 +5,7 @@
 #include "creator/creator.h"
 #include "cycles/cycles_counter.h"
 #include "dialogue/version.h"
-#include "parser/batch_file.h"
+#include "parser/crobots_ini.h"
 #include "parser/parser.h"
 #include "text/text_reader.h"
 
@@ -28,12 +28,12 @@ void run_unattended(Console& console, FileSystem& disk, std::unique_ptr<ByteSour
   console.write_line("Batch mode on...");
   console.write_line();
   console.flush();  // before crobots.ini is read and the log opened
-  BatchFile batch;
+  CrobotsIni settings;
   {
     TextReader file(std::move(ini));
-    batch = read_batch_file(file);
+    settings = read_crobots_ini(file);
   }
-  run_parser_unattended(console, disk, batch);
+  run_parser_unattended(console, disk, settings);
   console.write_line("Bye bye ...");
 }
 

@@ -2,10 +2,11 @@
 // a buffer that gathers the places where the marks of the lines that matter
 // stand, and a bit for every byte that ends a line, so that a line's start
 // and end are found only around a mark. It looks at 64 bytes a step, with
-// AVX2 where the processor has it (asked once at run time), else with SSE2
-// where the build has it (the CMake option ZENTORIO_SIMD, on by default); its
-// portable twin in `portable` is compiled by every build, and the tests hold
-// the fast ones to it.
+// AVX-512 or AVX2 where the processor has it (asked once at run time), else
+// with SSE2 where the build has it (the CMake option ZENTORIO_SIMD, on by
+// default): one template over the lanes of each. Its portable twin in
+// `portable` is compiled by every build, and the tests hold the fast ones to
+// it, each on the processors that run it.
 #pragma once
 
 #include <algorithm>
@@ -197,148 +198,155 @@ inline std::size_t step_reach(const MarkSearch& search) {
   return 63 + std::max<std::size_t>({search.first.size(), search.second.size(), 8});
 }
 
-template <bool TWO_MARKS>
-std::size_t gather_marks_sse2(const char* begin, const char* end, const MarkSearch& search,
-                              std::uint32_t* places, std::uint64_t* line_ends) {
+// What a kernel asks of a processor's lanes: `Bytes` of a step loaded or
+// filled with one byte, compared into `Hits`, which combine and turn into a
+// bit a byte. Every kernel is the one template below over these; a value
+// crosses a call only by reference, so that the template compiles for any
+// processor, and each entry point inlines it whole (flatten) for its own.
+struct Sse2Lanes {
+  static constexpr std::size_t WIDTH = 16;
+  using Bytes = __m128i;
+  using Hits = __m128i;
+  static void load(Bytes& bytes, const char* at) {
+    bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  }
+  static void fill(Bytes& bytes, char byte) { bytes = _mm_set1_epi8(byte); }
+  static void equal(Hits& hits, const Bytes& a, const Bytes& b) { hits = _mm_cmpeq_epi8(a, b); }
+  static void both(Hits& hits, const Hits& other) { hits = _mm_and_si128(hits, other); }
+  static void either(Hits& hits, const Hits& other) { hits = _mm_or_si128(hits, other); }
+  static std::uint64_t bits(const Hits& hits) {
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  }
+};
+
+#if ZENTORIO_MARK_SCAN_AVX2
+#define ZENTORIO_AVX2 gnu::target("avx2")
+struct Avx2Lanes {
+  static constexpr std::size_t WIDTH = 32;
+  using Bytes = __m256i;
+  using Hits = __m256i;
+  [[ZENTORIO_AVX2]] static void load(Bytes& bytes, const char* at) {
+    bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  }
+  [[ZENTORIO_AVX2]] static void fill(Bytes& bytes, char byte) { bytes = _mm256_set1_epi8(byte); }
+  [[ZENTORIO_AVX2]] static void equal(Hits& hits, const Bytes& a, const Bytes& b) {
+    hits = _mm256_cmpeq_epi8(a, b);
+  }
+  [[ZENTORIO_AVX2]] static void both(Hits& hits, const Hits& other) {
+    hits = _mm256_and_si256(hits, other);
+  }
+  [[ZENTORIO_AVX2]] static void either(Hits& hits, const Hits& other) {
+    hits = _mm256_or_si256(hits, other);
+  }
+  [[ZENTORIO_AVX2]] static std::uint64_t bits(const Hits& hits) {
+    return static_cast<unsigned>(_mm256_movemask_epi8(hits));
+  }
+};
+#undef ZENTORIO_AVX2
+
+// AVX-512 compares into mask registers: its hits are the bits themselves.
+#define ZENTORIO_AVX512 gnu::target("avx512f,avx512bw")
+struct Avx512Lanes {
+  static constexpr std::size_t WIDTH = 64;
+  using Bytes = __m512i;
+  using Hits = __mmask64;
+  [[ZENTORIO_AVX512]] static void load(Bytes& bytes, const char* at) {
+    bytes = _mm512_loadu_si512(at);
+  }
+  [[ZENTORIO_AVX512]] static void fill(Bytes& bytes, char byte) { bytes = _mm512_set1_epi8(byte); }
+  [[ZENTORIO_AVX512]] static void equal(Hits& hits, const Bytes& a, const Bytes& b) {
+    hits = _mm512_cmpeq_epi8_mask(a, b);
+  }
+  static void both(Hits& hits, const Hits& other) { hits &= other; }
+  static void either(Hits& hits, const Hits& other) { hits |= other; }
+  static std::uint64_t bits(const Hits& hits) { return hits; }
+};
+#undef ZENTORIO_AVX512
+#endif
+
+// gather_marks a 64-byte block a step, Lanes::WIDTH bytes at a time: the
+// bytes where a mark's first and last bytes stand, or `stop`, are candidates
+// compared whole; a CR, an LF or `stop` ends a line.
+template <class Lanes, bool TWO_MARKS>
+std::size_t gather_marks_in_lanes(const char* begin, const char* end, const MarkSearch& search,
+                                  std::uint32_t* places, std::uint64_t* line_ends) {
+  using Bytes = typename Lanes::Bytes;
+  using Hits = typename Lanes::Hits;
   const std::string_view first = search.first;
   const std::string_view second = TWO_MARKS ? search.second : search.first;
   const MarkWord first_word(first);
   const MarkWord second_word(second);
-  const __m128i first_starts = _mm_set1_epi8(first.front());
-  const __m128i first_ends = _mm_set1_epi8(first.back());
-  const __m128i second_starts = _mm_set1_epi8(second.front());
-  const __m128i second_ends = _mm_set1_epi8(second.back());
-  const __m128i stops = _mm_set1_epi8(search.stop);
-  const __m128i lfs = _mm_set1_epi8('\n');
-  const __m128i crs = _mm_set1_epi8('\r');
+  Bytes first_starts, first_ends, second_starts, second_ends, stops, lfs, crs;
+  Lanes::fill(first_starts, first.front());
+  Lanes::fill(first_ends, first.back());
+  Lanes::fill(second_starts, second.front());
+  Lanes::fill(second_ends, second.back());
+  Lanes::fill(stops, search.stop);
+  Lanes::fill(lfs, '\n');
+  Lanes::fill(crs, '\r');
   const std::size_t reach = step_reach(search);
   std::size_t count = 0;
   const char* p = begin;
   for (; static_cast<std::size_t>(end - p) >= reach; p += 64) {
     std::uint64_t candidates = 0;
     std::uint64_t ends = 0;
-    for (int part = 0; part < 64; part += 16) {
+    for (std::size_t part = 0; part < 64; part += Lanes::WIDTH) {
       const char* const at = p + part;
-      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      const __m128i stopping = _mm_cmpeq_epi8(bytes, stops);
-      __m128i found = _mm_and_si128(
-          _mm_cmpeq_epi8(bytes, first_starts),
-          _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + first.size() - 1)),
-                         first_ends));
+      Bytes bytes, last;
+      Hits stopping, found, also, ending;
+      Lanes::load(bytes, at);
+      Lanes::equal(stopping, bytes, stops);
+      Lanes::load(last, at + first.size() - 1);
+      Lanes::equal(found, bytes, first_starts);
+      Lanes::equal(also, last, first_ends);
+      Lanes::both(found, also);
       if constexpr (TWO_MARKS) {
-        found = _mm_or_si128(
-            found, _mm_and_si128(_mm_cmpeq_epi8(bytes, second_starts),
-                                 _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(
-                                                    at + second.size() - 1)),
-                                                second_ends)));
+        Hits second_found;
+        Lanes::load(last, at + second.size() - 1);
+        Lanes::equal(second_found, bytes, second_starts);
+        Lanes::equal(also, last, second_ends);
+        Lanes::both(second_found, also);
+        Lanes::either(found, second_found);
       }
-      found = _mm_or_si128(found, stopping);
-      const __m128i ending = _mm_or_si128(
-          _mm_or_si128(_mm_cmpeq_epi8(bytes, lfs), _mm_cmpeq_epi8(bytes, crs)), stopping);
-      candidates |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(found)))
-                    << part;
-      ends |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(ending))) << part;
+      Lanes::either(found, stopping);
+      Lanes::equal(ending, bytes, lfs);
+      Lanes::equal(also, bytes, crs);
+      Lanes::either(ending, also);
+      Lanes::either(ending, stopping);
+      candidates |= Lanes::bits(found) << part;
+      ends |= Lanes::bits(ending) << part;
     }
     line_ends[(p - begin) / 64] = ends;
     write_places(p, begin, candidates, first_word, second_word, TWO_MARKS, search.stop, places,
                  count);
   }
   return gather_rest(begin, p, end, search, places, count, line_ends);
+}
+
+template <bool TWO_MARKS>
+[[gnu::flatten]] inline std::size_t gather_marks_sse2(const char* begin, const char* end,
+                                                      const MarkSearch& search,
+                                                      std::uint32_t* places,
+                                                      std::uint64_t* line_ends) {
+  return gather_marks_in_lanes<Sse2Lanes, TWO_MARKS>(begin, end, search, places, line_ends);
 }
 
 #if ZENTORIO_MARK_SCAN_AVX2
 
-// The two halves of a 64-byte block, 32 bytes a step.
 template <bool TWO_MARKS>
-__attribute__((target("avx2"))) std::size_t gather_marks_avx2(const char* begin, const char* end,
-                                                              const MarkSearch& search,
-                                                              std::uint32_t* places,
-                                                              std::uint64_t* line_ends) {
-  const std::string_view first = search.first;
-  const std::string_view second = TWO_MARKS ? search.second : search.first;
-  const MarkWord first_word(first);
-  const MarkWord second_word(second);
-  const __m256i first_starts = _mm256_set1_epi8(first.front());
-  const __m256i first_ends = _mm256_set1_epi8(first.back());
-  const __m256i second_starts = _mm256_set1_epi8(second.front());
-  const __m256i second_ends = _mm256_set1_epi8(second.back());
-  const __m256i stops = _mm256_set1_epi8(search.stop);
-  const __m256i lfs = _mm256_set1_epi8('\n');
-  const __m256i crs = _mm256_set1_epi8('\r');
-  const std::size_t reach = step_reach(search);
-  std::size_t count = 0;
-  const char* p = begin;
-  for (; static_cast<std::size_t>(end - p) >= reach; p += 64) {
-    std::uint64_t candidates = 0;
-    std::uint64_t ends = 0;
-    for (int part = 0; part < 64; part += 32) {
-      const char* const at = p + part;
-      const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-      const __m256i stopping = _mm256_cmpeq_epi8(bytes, stops);
-      __m256i found = _mm256_and_si256(
-          _mm256_cmpeq_epi8(bytes, first_starts),
-          _mm256_cmpeq_epi8(
-              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + first.size() - 1)),
-              first_ends));
-      if constexpr (TWO_MARKS) {
-        found = _mm256_or_si256(
-            found,
-            _mm256_and_si256(_mm256_cmpeq_epi8(bytes, second_starts),
-                             _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(
-                                                   at + second.size() - 1)),
-                                               second_ends)));
-      }
-      found = _mm256_or_si256(found, stopping);
-      const __m256i ending = _mm256_or_si256(
-          _mm256_or_si256(_mm256_cmpeq_epi8(bytes, lfs), _mm256_cmpeq_epi8(bytes, crs)), stopping);
-      candidates |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(found)))
-                    << part;
-      ends |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm256_movemask_epi8(ending)))
-              << part;
-    }
-    line_ends[(p - begin) / 64] = ends;
-    write_places(p, begin, candidates, first_word, second_word, TWO_MARKS, search.stop, places,
-                 count);
-  }
-  return gather_rest(begin, p, end, search, places, count, line_ends);
+[[gnu::flatten, gnu::target("avx2")]] std::size_t gather_marks_avx2(const char* begin,
+                                                                    const char* end,
+                                                                    const MarkSearch& search,
+                                                                    std::uint32_t* places,
+                                                                    std::uint64_t* line_ends) {
+  return gather_marks_in_lanes<Avx2Lanes, TWO_MARKS>(begin, end, search, places, line_ends);
 }
 
-// One 64-byte block a step, its bytes compared into mask registers.
 template <bool TWO_MARKS>
-__attribute__((target("avx512f,avx512bw"))) std::size_t gather_marks_avx512(
+[[gnu::flatten, gnu::target("avx512f,avx512bw")]] std::size_t gather_marks_avx512(
     const char* begin, const char* end, const MarkSearch& search, std::uint32_t* places,
     std::uint64_t* line_ends) {
-  const std::string_view first = search.first;
-  const std::string_view second = TWO_MARKS ? search.second : search.first;
-  const MarkWord first_word(first);
-  const MarkWord second_word(second);
-  const __m512i first_starts = _mm512_set1_epi8(first.front());
-  const __m512i first_ends = _mm512_set1_epi8(first.back());
-  const __m512i second_starts = _mm512_set1_epi8(second.front());
-  const __m512i second_ends = _mm512_set1_epi8(second.back());
-  const __m512i stops = _mm512_set1_epi8(search.stop);
-  const __m512i lfs = _mm512_set1_epi8('\n');
-  const __m512i crs = _mm512_set1_epi8('\r');
-  const std::size_t reach = step_reach(search);
-  std::size_t count = 0;
-  const char* p = begin;
-  for (; static_cast<std::size_t>(end - p) >= reach; p += 64) {
-    const __m512i bytes = _mm512_loadu_si512(p);
-    const __mmask64 stopping = _mm512_cmpeq_epi8_mask(bytes, stops);
-    __mmask64 candidates =
-        _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(bytes, first_starts),
-                                    _mm512_loadu_si512(p + first.size() - 1), first_ends);
-    if constexpr (TWO_MARKS) {
-      candidates |=
-          _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(bytes, second_starts),
-                                      _mm512_loadu_si512(p + second.size() - 1), second_ends);
-    }
-    line_ends[(p - begin) / 64] =
-        _mm512_cmpeq_epi8_mask(bytes, lfs) | _mm512_cmpeq_epi8_mask(bytes, crs) | stopping;
-    write_places(p, begin, candidates | stopping, first_word, second_word, TWO_MARKS, search.stop,
-                 places, count);
-  }
-  return gather_rest(begin, p, end, search, places, count, line_ends);
+  return gather_marks_in_lanes<Avx512Lanes, TWO_MARKS>(begin, end, search, places, line_ends);
 }
 
 // Whether the processor and the system run AVX-512 (its byte instructions),

@@ -83,28 +83,35 @@ TEST(GatherMarksTest, PlacesOfMarksAndStopsAndTheLineEnds) {
   }
 }
 
-// The twins this build and this processor run, beside the portable one; none
-// in a build without the SIMD scanners, where the default is the portable one.
-std::vector<std::pair<const char*, Gather>> fast_twins() {
-  std::vector<std::pair<const char*, Gather>> twins;
+// A fast twin of the build, and whether this processor runs it.
+struct Twin {
+  const char* name;
+  Gather gather;
+  bool runs;
+};
+
+// Every fast twin the build has, run here or not: one that this processor
+// cannot run is said in the test output as skipped, never silently left out.
+std::vector<Twin> fast_twins() {
+  std::vector<Twin> twins;
 #if ZENTORIO_MARK_SCAN_SSE2
-  twins.emplace_back("default", gather_marks);
-  twins.emplace_back("sse2", sse2::gather_marks);
+  twins.push_back({"default", gather_marks, true});
+  twins.push_back({"sse2", sse2::gather_marks, true});
 #endif
 #if ZENTORIO_MARK_SCAN_AVX2
-  if (avx2::available()) {
-    twins.emplace_back("avx2", avx2::gather_marks);
-  }
-  if (avx512::available()) {
-    twins.emplace_back("avx512", avx512::gather_marks);
-  }
+  twins.push_back({"avx2", avx2::gather_marks, avx2::available()});
+  twins.push_back({"avx512", avx512::gather_marks, avx512::available()});
 #endif
   return twins;
 }
 
-TEST(GatherMarksTest, TheFastTwinsEqualThePortableOneOnRandomTexts) {
-  if (fast_twins().empty()) {
-    GTEST_SKIP() << "built without the SIMD scanners: the only one is the portable twin";
+class FastTwinTest : public testing::TestWithParam<Twin> {};
+
+TEST_P(FastTwinTest, EqualsThePortableOneOnRandomTexts) {
+  const Twin twin = GetParam();
+  if (!twin.runs) {
+    GTEST_SKIP() << "this processor does not run the " << twin.name
+                 << " scanner: it is not tested on this machine";
   }
   // Seeded: the same texts every run. The alphabet is small, so marks, their
   // first and last bytes, stops and line ends stand everywhere, also at both
@@ -129,14 +136,20 @@ TEST(GatherMarksTest, TheFastTwinsEqualThePortableOneOnRandomTexts) {
     text.resize(size);
     for (const MarkSearch& search : searches) {
       const Gathered plain = gathered(portable::gather_marks, text, search);
-      for (const auto& [name, gather] : fast_twins()) {
-        ASSERT_EQ(gathered(gather, text, search), plain)
-            << name << ", round " << round << ", marks " << search.first << " " << search.second
-            << ": " << testing::PrintToString(text);
+      {
+        ASSERT_EQ(gathered(twin.gather, text, search), plain)
+            << twin.name << ", round " << round << ", marks " << search.first << " "
+            << search.second << ": " << testing::PrintToString(text);
       }
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(GatherMarksTest, FastTwinTest, testing::ValuesIn(fast_twins()),
+                         [](const testing::TestParamInfo<Twin>& info) {
+                           return std::string(info.param.name);
+                         });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(FastTwinTest);
 
 }  // namespace
 

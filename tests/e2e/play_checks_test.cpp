@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "creator/batch_line.h"
+#include "batch/batch_line.h"
 #include "play_session.h"
 
 namespace zentorio {

@@ -47,7 +47,7 @@ TEST(ShellEndToEnd, AnyCrobotsIniSwitchesToTheUnattendedRun) {
   EXPECT_EQ(result.out.find("Quale utility"), std::string::npos);
 }
 
-TEST(ShellEndToEnd, ADirectoryNamedCrobotsIniIsNoBatchFile) {
+TEST(ShellEndToEnd, ADirectoryNamedCrobotsIniIsNotReadAsOne) {
   TempDir dir;
   write_file(dir / "placeholder", "");
   make_directory(dir / "crobots.ini");

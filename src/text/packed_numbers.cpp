@@ -1,4 +1,4 @@
-#include "play/packed_numbers.h"
+#include "text/packed_numbers.h"
 
 namespace zentorio {
 

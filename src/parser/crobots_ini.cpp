@@ -1,4 +1,4 @@
-#include "parser/batch_file.h"
+#include "parser/crobots_ini.h"
 
 #include "dialogue/format.h"
 #include "dialogue/limits.h"
@@ -21,8 +21,8 @@ std::string batch_robot_name(std::string_view line) {
   return cut_text(lower_letters(line.substr(0, MAX_BATCH_LINE)) + ".r", MAX_ROBOT_NAME);
 }
 
-BatchFile read_batch_file(TextReader& file) {
-  BatchFile batch;
+CrobotsIni read_crobots_ini(TextReader& file) {
+  CrobotsIni batch;
   // Nothing is read past the file's end: the reader is not asked again once
   // it said there is no further line.
   if (!file.read_line(batch.html_title, MAX_HTML_TITLE) ||

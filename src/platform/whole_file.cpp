@@ -1,4 +1,4 @@
-#include "play/whole_file.h"
+#include "platform/whole_file.h"
 
 #include "text/program_exit.h"
 

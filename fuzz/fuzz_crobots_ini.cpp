@@ -1,5 +1,5 @@
 // "crobots.ini" over any bytes: no crash, no sanitizer report, and what
-// read_batch_file makes of it keeps every promise of a BatchFile: a title of at
+// read_crobots_ini makes of it keeps every promise of a CrobotsIni: a title of at
 // most 80 characters and a log base of at most 79, both without a line end, and
 // at most 100 robots, each a lower-case name of at most 32 characters that ends
 // in ".r", with every tally zero; and the robots are the file's nonempty lines
@@ -14,7 +14,7 @@
 
 #include "chunked_source.h"
 #include "dialogue/limits.h"
-#include "parser/batch_file.h"
+#include "parser/crobots_ini.h"
 #include "parser/log_dialogue.h"
 #include "parser/report_texts.h"
 
@@ -38,21 +38,21 @@ int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
     }
   }
   TextReader file(chunked(bytes, 1 + size % 7));
-  const BatchFile batch = read_batch_file(file);
-  if (batch.html_title.size() > MAX_HTML_TITLE || holds_a_line_end(batch.html_title)) {
+  const CrobotsIni ini = read_crobots_ini(file);
+  if (ini.html_title.size() > MAX_HTML_TITLE || holds_a_line_end(ini.html_title)) {
     __builtin_trap();
   }
-  if (batch.log_base.size() > MAX_LOG_BASE || holds_a_line_end(batch.log_base)) __builtin_trap();
-  if (batch.roster.size() > static_cast<std::size_t>(MAX_ROBOTS)) __builtin_trap();
+  if (ini.log_base.size() > MAX_LOG_BASE || holds_a_line_end(ini.log_base)) __builtin_trap();
+  if (ini.roster.size() > static_cast<std::size_t>(MAX_ROBOTS)) __builtin_trap();
 
   // The robot lines read one by one, as the plain rule of the file says.
   TextReader lines(chunked(bytes, bytes.size() + 1));
   std::string line;
   bool more = lines.read_line(line, MAX_HTML_TITLE) && lines.read_line(line, MAX_LOG_BASE);
   std::size_t robot = 0;
-  while (more && robot < batch.roster.size() && (more = lines.read_line(line, 255))) {
+  while (more && robot < ini.roster.size() && (more = lines.read_line(line, 255))) {
     if (line.empty()) continue;
-    const RobotTally& entry = batch.roster[robot++];
+    const RobotTally& entry = ini.roster[robot++];
     if (entry.name != batch_robot_name(line)) __builtin_trap();
     if (entry.name.size() > MAX_ROBOT_NAME || !entry.name.ends_with(".r")) __builtin_trap();
     for (const char c : entry.name) {
@@ -61,8 +61,8 @@ int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
     if (entry.games != 0 || entry.wins != 0 || entry.ties != 0) __builtin_trap();
   }
   // Fewer than MAX_ROBOTS robots: the file had no further nonempty line.
-  if (robot != batch.roster.size()) __builtin_trap();
-  if (more && batch.roster.size() < static_cast<std::size_t>(MAX_ROBOTS)) {
+  if (robot != ini.roster.size()) __builtin_trap();
+  if (more && ini.roster.size() < static_cast<std::size_t>(MAX_ROBOTS)) {
     while (lines.read_line(line, 255)) {
       if (!line.empty()) __builtin_trap();
     }

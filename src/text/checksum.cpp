@@ -1,4 +1,4 @@
-#include "play/checksum.h"
+#include "text/checksum.h"
 
 #include <array>
 

@@ -13,7 +13,7 @@
 namespace zentorio {
 
 /// What "crobots.ini" says.
-struct BatchFile {
+struct CrobotsIni {
   std::string html_title;          ///< line 1, at most MAX_HTML_TITLE characters
   std::string log_base;            ///< line 2, at most MAX_LOG_BASE characters
   std::vector<RobotTally> roster;  ///< the lines after, up to MAX_ROBOTS robots
@@ -22,7 +22,7 @@ struct BatchFile {
 /// The title, the log base and the robots of `file`, read from its start to
 /// its end or to the MAX_ROBOTS-th robot. A missing title or log line is empty;
 /// an empty robot line names no robot.
-BatchFile read_batch_file(TextReader& file);
+CrobotsIni read_crobots_ini(TextReader& file);
 
 /// The roster name for a robot line of "crobots.ini" (never empty).
 std::string batch_robot_name(std::string_view line);

@@ -1,4 +1,4 @@
-#include "parser/batch_file.h"
+#include "parser/crobots_ini.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@ namespace zentorio {
 
 namespace {
 
-BatchFile batch_file_of(const std::string& bytes) {
+CrobotsIni ini_of(const std::string& bytes) {
   MemoryFileSystem disk;
   disk.files["crobots.ini"] = bytes;
   TextReader ini(disk.open_for_reading("crobots.ini"));
-  return read_batch_file(ini);
+  return read_crobots_ini(ini);
 }
 
 TEST(BatchFileTest, TheTitleAndTheLogComeFirstCutToTheirTexts) {
@@ -35,10 +35,10 @@ TEST(BatchFileTest, TheTitleAndTheLogComeFirstCutToTheirTexts) {
       {"empty", "", "", "", 0},
   };
   for (const Case& c : cases) {
-    const BatchFile batch = batch_file_of(c.bytes);
-    EXPECT_EQ(batch.html_title, c.title) << c.name;
-    EXPECT_EQ(batch.log_base, c.log_base) << c.name;
-    EXPECT_EQ(batch.roster.size(), c.robots) << c.name;
+    const CrobotsIni ini = ini_of(c.bytes);
+    EXPECT_EQ(ini.html_title, c.title) << c.name;
+    EXPECT_EQ(ini.log_base, c.log_base) << c.name;
+    EXPECT_EQ(ini.roster.size(), c.robots) << c.name;
   }
 }
 
@@ -66,15 +66,15 @@ TEST(BatchFileTest, TheRobotsAreTheRestOfTheFileUpToTheHundredth) {
   for (int i = 1; i <= 150; ++i) {
     lines += "Bot" + std::to_string(i) + "\r\n";
   }
-  const BatchFile batch = batch_file_of(
-      "nohtml\r\nt\r\nKILLER\r\n\r\nrook\nsniper_with_a_much_longer_name_x\r" + lines);
-  ASSERT_EQ(batch.roster.size(), MAX_ROBOTS);
-  EXPECT_EQ(batch.roster[0].name, "killer.r");
-  EXPECT_EQ(batch.roster[1].name, "rook.r");  // the empty line names no robot
-  EXPECT_EQ(batch.roster[2].name, "sniper_with_a_much_longer_name.r");
-  EXPECT_EQ(batch.roster[3].name, "bot1.r");
-  EXPECT_EQ(batch.roster[99].name, "bot97.r");
-  EXPECT_EQ(batch.roster[99].games + batch.roster[99].wins + batch.roster[99].ties, 0u);
+  const CrobotsIni ini =
+      ini_of("nohtml\r\nt\r\nKILLER\r\n\r\nrook\nsniper_with_a_much_longer_name_x\r" + lines);
+  ASSERT_EQ(ini.roster.size(), MAX_ROBOTS);
+  EXPECT_EQ(ini.roster[0].name, "killer.r");
+  EXPECT_EQ(ini.roster[1].name, "rook.r");  // the empty line names no robot
+  EXPECT_EQ(ini.roster[2].name, "sniper_with_a_much_longer_name.r");
+  EXPECT_EQ(ini.roster[3].name, "bot1.r");
+  EXPECT_EQ(ini.roster[99].name, "bot97.r");
+  EXPECT_EQ(ini.roster[99].games + ini.roster[99].wins + ini.roster[99].ties, 0u);
 }
 
 }  // namespace
