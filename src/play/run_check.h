@@ -25,6 +25,10 @@ struct RunOutcome {
 /// The name of `robot` as the simulator prints it in its matches.
 std::string printed_name(std::string_view robot);
 
+/// The longest printed name the simulator prints whole: it keeps a name in 14
+/// bytes, its end included, and prints a longer one with garbage after it.
+constexpr std::size_t PRINTED_NAME_MAX = 13;
+
 /// What a line asks of its run.
 struct RunAsked {
   std::vector<std::string> robots;
