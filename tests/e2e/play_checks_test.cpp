@@ -302,6 +302,30 @@ TEST(PlayChecks, APlantedLinkInThePlaceOfThePlayersFilesIsNotFollowed) {
   }
 }
 
+TEST(PlayChecks, ARunThatWritesMoreThanARunMayIsEndedAndNotAppended) {
+  TempDir dir;
+  write_robots(dir);
+  // The stand-in writes 8 MB after the matches of every run naming gamma.r.
+  write_file(dir / "start", GOOD + "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log\n");
+  const ProcessResult played = play(dir, {}, {{"STAND_IN_FLOOD", "gamma.r"}});
+  EXPECT_EQ(played.exit_code, 1);
+  EXPECT_NE(played.err.find("line 2 failed (it wrote more than " +
+                            std::to_string((1 << 20) + 2 * (16 << 10)) +
+                            " bytes, the most a run of its matches may write), not appended: "
+                            "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log"),
+            std::string::npos)
+      << played.err.substr(0, 2000);
+  EXPECT_LT(played.err.size(), 8192u);
+  const std::string log = read_file(dir / "crobots.log");
+  EXPECT_EQ(count_lines(log, "Match "), 2u);
+  EXPECT_EQ(log.find("flooding"), std::string::npos);
+
+  // The same command plays it again, once the simulator behaves.
+  const ProcessResult again = play(dir, {});
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), 4u);
+}
+
 TEST(PlayChecks, AFreshPlayOntoRunsOfAnEarlierOneSaysSoAndPlaysOn) {
   TempDir dir;
   write_robots(dir);
