@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -155,18 +156,20 @@ void end_child(int pid, bool at_once) {
   }
 }
 
-PipeRead read_pipe(int fd, std::string& into) {
+PipeRead read_pipe(int fd, std::string& into, std::size_t at_most) {
   char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+  while (at_most > 0) {
+    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, at_most));
     if (got > 0) {
       into.append(buffer, static_cast<std::size_t>(got));
+      at_most -= static_cast<std::size_t>(got);
       continue;
     }
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return PipeRead::open;
     return PipeRead::ended;
   }
+  return PipeRead::open;
 }
 
 bool write_pipe(int fd, std::string_view& bytes) {

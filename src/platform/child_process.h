@@ -2,6 +2,8 @@
 // player's simulator runs and the GNU parallel processes behind its hosts.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,8 +58,9 @@ enum class PipeRead {
   ended,  ///< the writer closed it (or it failed): nothing more will come
 };
 
-/// Appends to `into` what the pipe `fd` holds now, without waiting.
-PipeRead read_pipe(int fd, std::string& into);
+/// Appends to `into` what the pipe `fd` holds now, without waiting, up to
+/// `at_most` bytes (a writer faster than the reader would keep it reading).
+PipeRead read_pipe(int fd, std::string& into, std::size_t at_most = SIZE_MAX);
 
 /// Writes as much of `bytes` to the pipe `fd` as fits now and drops it from
 /// `bytes`; false when the reader is gone.

@@ -41,7 +41,9 @@ struct FileIdentity {
 enum class AppendMode {
   existing,   ///< only a file that is there
   or_create,  ///< a missing file is created empty
-  emptied,    ///< created, or emptied when it is there
+  /// made anew and empty, as a file of the program's own: a file that is
+  /// there is removed first, and a link that is there is removed, not followed
+  emptied,
 };
 
 /// A file opened to be appended to, as the player keeps its journal and its

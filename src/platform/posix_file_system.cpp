@@ -245,7 +245,13 @@ std::unique_ptr<AppendingFile> PosixFileSystem::open_for_appending(const std::st
     flags |= O_CREAT;
   }
   if (mode == AppendMode::emptied) {
-    flags |= O_TRUNC;
+    // A file of this program's own: a link planted in its place, even one
+    // to nothing, must not make it write elsewhere.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+      why = std::strerror(errno);
+      return nullptr;
+    }
+    flags |= O_EXCL | O_NOFOLLOW;
   }
   // Read too where allowed, so that what was appended can be read back.
   int fd = ::open(path.c_str(), (flags & ~O_WRONLY) | O_RDWR, 0666);

@@ -130,6 +130,41 @@ TEST(PosixFileSystemTest, OpensFilesButNotDirectoriesOrMissingOnes) {
   EXPECT_EQ(disk.open_for_writing(dir / "no/such/dir/start"), nullptr);
 }
 
+// The player's own files (its journal, cr) are made anew this way: whatever
+// was planted in their place, nothing else is written.
+TEST(PosixFileSystemTest, AFileMadeAnewFollowsNoLinkPlantedInItsPlace) {
+  const struct {
+    const char* what;
+    const char* link_to;  // nullptr: a file of its own is there
+  } cases[] = {
+      {"a link to another file", "victim"},
+      {"a link to nothing", "absent"},
+      {"an earlier file", nullptr},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir / "victim", "kept\n");
+    if (c.link_to) {
+      ASSERT_EQ(::symlink(c.link_to, (dir / "start.journal.new").c_str()), 0) << c.what;
+    } else {
+      write_file(dir / "start.journal.new", "earlier bytes\n");
+    }
+    PosixFileSystem disk;
+    std::string why;
+    auto file = disk.open_for_appending(dir / "start.journal.new", AppendMode::emptied, why);
+    ASSERT_NE(file, nullptr) << c.what << ": " << why;
+    EXPECT_EQ(file->size(), 0u) << c.what;
+    ASSERT_TRUE(file->append("new\n")) << c.what;
+    file.reset();
+    struct stat info {};
+    ASSERT_EQ(::lstat((dir / "start.journal.new").c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode)) << c.what;
+    EXPECT_EQ(read_file(dir / "start.journal.new"), "new\n") << c.what;
+    EXPECT_EQ(read_file(dir / "victim"), "kept\n") << c.what;
+    EXPECT_FALSE(file_exists(dir / "absent")) << c.what;
+  }
+}
+
 TEST(PosixFileSystemTest, WritesCrLfLinesAndReadsThemBack) {
   TempDir dir;
   PosixFileSystem disk;

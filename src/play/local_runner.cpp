@@ -1,5 +1,7 @@
 #include "play/local_runner.h"
 
+#include <algorithm>
+
 namespace zentorio {
 
 namespace {
@@ -7,6 +9,9 @@ namespace {
 constexpr std::int64_t SECOND = 1000000000;
 // How long a run asked to end may take before it is killed.
 constexpr std::int64_t GRACE = SECOND;
+// Of what a run that wrote more than it may said on its error output, so much
+// is kept for the message that tells why it failed.
+constexpr std::size_t ERRORS_KEPT = 4096;
 
 }  // namespace
 
@@ -55,6 +60,7 @@ void LocalRunner::start(const Job& job, std::int64_t now) {
   if (timeout_seconds_ && !job.compile) {
     run.deadline = now + *timeout_seconds_ * SECOND;
   }
+  run.output_limit = job_output_limit(job);
   running_.push_back(std::move(run));
 }
 
@@ -86,16 +92,7 @@ void LocalRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
   }
   for (std::size_t i = 0; i < running_.size();) {
     Running& run = running_[i];
-    // Once the run has ended everything it wrote is in the pipes: reading
-    // them dry takes it all, even when a child of its own holds them open.
-    for (int* fd : {&run.child.output, &run.child.errors}) {
-      if (*fd < 0) continue;
-      std::string& into = fd == &run.child.output ? run.outcome.output : run.outcome.errors;
-      if (read_pipe(*fd, into) == PipeRead::ended || run.ended) {
-        close_pipe(*fd);
-        *fd = -1;
-      }
-    }
+    take_output(run, now);
     if (!run.ended) {
       if (run.kill_at != 0 && now >= run.kill_at) {
         end_child(run.child.pid, true);
@@ -111,6 +108,43 @@ void LocalRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
       results.push_back(JobResult{std::move(run.job), std::move(run.outcome), ""});
     }
     running_.erase(running_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void LocalRunner::take_output(Running& run, std::int64_t now) {
+  // Once the run has ended everything it wrote is in the pipes: reading
+  // them dry takes it all, even when a child of its own holds them open.
+  for (int* fd : {&run.child.output, &run.child.errors}) {
+    if (*fd < 0) continue;
+    std::string& into = fd == &run.child.output ? run.outcome.output : run.outcome.errors;
+    // One byte past the limit tells a run that passed it from one that reached it.
+    const std::uint64_t written = run.outcome.output.size() + run.outcome.errors.size();
+    const std::uint64_t room = run.output_limit - std::min(written, run.output_limit);
+    const std::size_t at_most = room >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(room) + 1;
+    if (read_pipe(*fd, into, at_most) == PipeRead::ended || run.ended) {
+      close_pipe(*fd);
+      *fd = -1;
+    }
+  }
+  if (run.outcome.output_limit_passed != 0 ||
+      run.outcome.output.size() + run.outcome.errors.size() <= run.output_limit) {
+    return;
+  }
+  // A simulator gone wrong: what it wrote is dropped, and it is ended (its
+  // pipes closed, so a writer that ignores the signal ends at its next write).
+  run.outcome.output_limit_passed = run.output_limit;
+  std::string().swap(run.outcome.output);
+  if (run.outcome.errors.size() > ERRORS_KEPT) {
+    run.outcome.errors.resize(ERRORS_KEPT);
+    run.outcome.errors.shrink_to_fit();
+  }
+  for (int* fd : {&run.child.output, &run.child.errors}) {
+    close_pipe(*fd);
+    *fd = -1;
+  }
+  if (!run.ended && run.kill_at == 0) {
+    end_child(run.child.pid, false);
+    run.kill_at = now + GRACE;
   }
 }
 

@@ -1,7 +1,9 @@
 // This machine as a place of the play: the player starts each simulator run
-// itself, with no shell between, so it runs exactly the words it checked.
+// itself, with no shell between, so it runs exactly the words it checked, and
+// holds each run to the output a run may write.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,10 +38,14 @@ class LocalRunner : public Runner {
     Child child;
     RunOutcome outcome;
     bool ended = false;
-    std::int64_t deadline = 0;  ///< when it is ended for taking too long (0: never)
-    std::int64_t kill_at = 0;   ///< when it is killed, once asked to end (0: not asked)
-    bool wanted = true;         ///< its result is wanted (not after stop)
+    std::int64_t deadline = 0;       ///< when it is ended for taking too long (0: never)
+    std::int64_t kill_at = 0;        ///< when it is killed, once asked to end (0: not asked)
+    bool wanted = true;              ///< its result is wanted (not after stop)
+    std::uint64_t output_limit = 0;  ///< the most it may write (job_output_limit)
   };
+
+  /// Takes what `run` wrote, and ends it once it has written more than it may.
+  void take_output(Running& run, std::int64_t now);
 
   std::size_t slots_;
   std::string input_file_;

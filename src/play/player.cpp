@@ -7,6 +7,7 @@
 #include <set>
 
 #include "platform/file_lock.h"
+#include "platform/path_target.h"
 #include "platform/process_environment.h"
 #include "platform/scratch_directories.h"
 #include "platform/standard_streams.h"
@@ -22,6 +23,7 @@
 #include "play/play_status.h"
 #include "play/recovery.h"
 #include "play/remote_runner.h"
+#include "play/run_check.h"
 #include "play/said_excerpt.h"
 #include "text/checksum.h"
 #include "text/program_exit.h"
@@ -35,6 +37,9 @@ constexpr std::int64_t SECOND = 1000000000;
 constexpr std::int64_t MOMENT_EVERY = 10 * SECOND;
 // Of the lines naming a robot, so many are listed.
 constexpr std::size_t LINES_LISTED = 5;
+// The most matches a line may ask for: past a signed 32-bit count, a
+// simulator's count may wrap round to none, its full-screen mode.
+constexpr std::uint64_t MAX_REPETITIONS = 2147483647;
 // Exit statuses.
 constexpr int PLAYED = 0;
 constexpr int NOT_ALL_PLAYED = 1;
@@ -166,6 +171,7 @@ class Play {
   int status();
   void check_robot_files();
   void check_logs();
+  void check_repetitions();
   void set_up_places();
   void compile_robots();
   void recover();
@@ -303,6 +309,17 @@ void Play::check_robot_files() {
       refused = true;
       continue;
     }
+    // Every run of such a robot would fail, hours into the play: its name
+    // comes out of the simulator with garbage after it.
+    if (const std::string printed = printed_name(name); printed.size() > PRINTED_NAME_MAX) {
+      words_.err("the robot file " + quoted(name) +
+                 " has a name the simulator cannot print whole (named in line " +
+                 lines_naming(batch, robot) + "): it prints at most " +
+                 std::to_string(PRINTED_NAME_MAX) +
+                 " characters of a name, from its last '/', and " + quoted(printed) + " has " +
+                 std::to_string(printed.size()) + "; give the file a shorter name");
+      refused = true;
+    }
     // Sent to other hosts, a robot file goes into the play's directory there
     // and is removed from it after: its name must stay inside it.
     if (hosts_ && !hosts_->hosts.empty() &&
@@ -319,43 +336,119 @@ void Play::check_robot_files() {
 
 void Play::check_logs() {
   const Batch& batch = reading_.batch;
-  // What a log must never be: it would be appended to.
+  // What a log must never be: it would be appended to. Known by identity (a
+  // file that is there, under any name) and by the place a name leads to,
+  // through links, whether a file is there yet or not: a link to nothing
+  // named as a log would become the journal once that is made.
   std::map<FileIdentity, std::string> others;
-  auto note = [&](const std::string& path, const std::string& what) {
+  std::map<std::string, std::string> places;
+  auto note = [&](const std::string& path, const std::string& what, bool follow_last) {
     if (const auto identity = system_.disk.identity(path)) others.emplace(*identity, what);
+    if (const auto target = path_target(path, follow_last)) places.emplace(target->path, what);
   };
-  note(options_.batch, "the batch file itself");
-  note(journal_path_, "the journal " + quoted(journal_path_));
-  note("cr", "the file cr, the simulator's input");
+  note(options_.batch, "the batch file itself", true);
+  // The journal is put in place by a rename, which replaces a link there.
+  note(journal_path_, "the journal " + quoted(journal_path_), false);
+  note(journal_path_ + ".new", "the journal's new copy " + quoted(journal_path_ + ".new"), false);
   for (const std::string& robot : batch.robot_names())
-    note(robot, "the robot file " + quoted(robot));
+    note(robot, "the robot file " + quoted(robot), true);
+
+  // cr is every run's standard input: a FIFO would hold each run's start for
+  // ever, and the player makes a missing cr as a file of its own.
+  const std::string cr_is = "the file cr, the simulator's input,";
+  const std::optional<PathTarget> cr = path_target("cr");
+  if (!cr) {
+    words_.refuse(cr_is + " leads nowhere (links that go round)");
+  }
+  if (cr->kind == TargetKind::missing && cr->through_link) {
+    words_.refuse(cr_is + " is a link to the missing " + quoted(cr->path) +
+                  "; the player makes cr only as a file of its own: remove the link");
+  }
+  if (cr->kind != TargetKind::missing && cr->kind != TargetKind::regular) {
+    words_.refuse(cr_is + " is " + target_kind_text(cr->kind) +
+                  ", not a regular file; the simulator's runs would wait on it");
+  }
+  const std::optional<FileIdentity> cr_identity = system_.disk.identity("cr");
+  const auto cr_other = cr_identity ? others.find(*cr_identity) : others.end();
+  const auto cr_place = places.find(cr->path);
+  if (cr_other != others.end() || cr_place != places.end()) {
+    words_.refuse(cr_is + " is " +
+                  (cr_other != others.end() ? cr_other->second : cr_place->second) +
+                  ": remove it or make it an empty file of its own");
+  }
+  if (cr_identity && !system_.disk.open_for_reading("cr")) {
+    words_.refuse(cr_is + " cannot be read");
+  }
+  note("cr", "the file cr, the simulator's input", true);
 
   for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
     const std::string& name = batch.logs()[log];
-    const std::size_t line = first_line_of_log(batch, log);
+    const std::string which =
+        "the log " + quoted(name) + " of line " + std::to_string(first_line_of_log(batch, log));
+    const std::optional<PathTarget> target = path_target(name);
+    if (!target) {
+      words_.refuse("cannot write " + which +
+                    ": a directory on its way is missing, or its links go round");
+    }
+    if (target->kind != TargetKind::missing && target->kind != TargetKind::regular) {
+      words_.refuse(which + " is " + target_kind_text(target->kind) +
+                    ", not a regular file: the runs appended to it would be lost");
+    }
     const std::optional<FileIdentity> identity = system_.disk.identity(name);
-    if (identity && others.count(*identity)) {
-      words_.refuse("the log " + quoted(name) + " of line " + std::to_string(line) + " is " +
-                    others[*identity] + ": it is not played");
+    const auto other = identity ? others.find(*identity) : others.end();
+    const auto place = places.find(target->path);
+    if (other != others.end() || place != places.end()) {
+      words_.refuse(which + (target->through_link ? " leads, through a link, to " : " is ") +
+                    (other != others.end() ? other->second : place->second) + ": it is not played");
     }
     if (identity) {
       std::string why;
       if (!system_.disk.open_for_appending(name, AppendMode::existing, why)) {
-        words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
-                      ")");
+        words_.refuse("cannot write " + which);
       }
-    } else {
-      const std::size_t slash = name.rfind('/');
-      const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-      if (!is_writable_directory(directory)) {
-        words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
-                      ")");
-      }
+    } else if (!is_writable_directory(target->path.substr(0, target->path.rfind('/') + 1))) {
+      words_.refuse("cannot write " + which);
     }
   }
-  if (const auto cr = system_.disk.identity("cr"); cr && !system_.disk.open_for_reading("cr")) {
-    words_.refuse("the file cr, the simulator's input, cannot be read");
+}
+
+// A run of no matches is the simulator's full-screen mode, which waits at the
+// terminal for ever; a count past what it takes would wrap round.
+void Play::check_repetitions() {
+  const Batch& batch = reading_.batch;
+  struct Wrong {
+    std::string lines;
+    std::size_t listed = 0;
+  };
+  std::map<std::string, Wrong> wrong;
+  const LineForm* last_good = nullptr;
+  for (std::size_t line = 1; line <= batch.size(); ++line) {
+    const LineForm& form = batch.form(line);
+    if (&form == last_good) continue;
+    const std::optional<std::uint64_t> matches = matches_asked(form.repetitions);
+    if (matches && *matches >= 1 && *matches <= MAX_REPETITIONS) {
+      last_good = &form;
+      continue;
+    }
+    Wrong& of = wrong[form.repetitions];
+    if (of.listed++ < LINES_LISTED) {
+      of.lines += (of.lines.empty() ? "" : ", ") + std::to_string(line);
+    } else if (of.listed == LINES_LISTED + 1) {
+      of.lines += ", ...";
+    }
   }
+  if (wrong.empty()) return;
+  for (const auto& [repetitions, of] : wrong) {
+    const std::optional<std::uint64_t> matches = matches_asked(repetitions);
+    words_.err("-m" + repetitions + " in line " + of.lines +
+               (matches && *matches == 0
+                    ? " asks for no match: the simulator opens its full-screen arena then and "
+                      "waits for ever"
+                    : " asks for more matches than the simulator can count (at most " +
+                          std::to_string(MAX_REPETITIONS) + ")") +
+               "; a line plays -m1 or more");
+  }
+  words_.refuse(quoted(options_.batch) + " is not played: no line was run");
 }
 
 void Play::set_up_places() {
@@ -556,9 +649,11 @@ void Play::lock_logs(bool create) {
 
 void Play::create_cr() {
   if (!system_.disk.identity("cr")) {
+    // Made as a file of the player's own: a link planted since the checks is
+    // not followed.
     std::string why;
-    if (!system_.disk.open_for_appending("cr", AppendMode::or_create, why)) {
-      words_.refuse("cannot create the file cr");
+    if (!system_.disk.open_for_appending("cr", AppendMode::emptied, why)) {
+      words_.refuse("cannot create the file cr: " + why);
     }
   }
 }
@@ -743,6 +838,7 @@ int Play::run() {
   }
   read_the_batch();
   const Batch& batch = reading_.batch;
+  check_repetitions();
   check_robot_files();
   check_logs();
   lock_logs(false);

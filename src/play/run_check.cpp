@@ -130,8 +130,19 @@ std::optional<std::uint64_t> matches_asked(std::string_view repetitions) {
   return matches;
 }
 
+std::uint64_t run_output_limit(std::optional<std::uint64_t> matches) {
+  if (!matches || *matches > (UINT64_MAX - RUN_OUTPUT_BASE) / RUN_OUTPUT_PER_MATCH) {
+    return UINT64_MAX;
+  }
+  return RUN_OUTPUT_BASE + *matches * RUN_OUTPUT_PER_MATCH;
+}
+
 std::string run_failure(const RunOutcome& run, const RunAsked& asked, int timeout_seconds) {
   const std::vector<std::string>& robots = asked.robots;
+  if (run.output_limit_passed != 0) {
+    return "it wrote more than " + std::to_string(run.output_limit_passed) +
+           " bytes, the most a run of its matches may write";
+  }
   if (run.timed_out) {
     return "it took longer than " + std::to_string(timeout_seconds) + " s";
   }

@@ -23,10 +23,30 @@ struct RunOutcome {
   std::optional<int> exit_code;  ///< nothing when it was ended by a signal or no result came back
   int signal = 0;                ///< the signal that ended it
   bool timed_out = false;        ///< ended because it took longer than the play allows
+  /// The limit its output and error output passed, when it was ended for
+  /// writing more than a run may (0: it was not); `output` is then dropped.
+  std::uint64_t output_limit_passed = 0;
 };
+
+/// The most a run may write, its output and error output together, before it
+/// is ended and fails: far more than any simulator run writes, so that one
+/// gone wrong can fill neither the player's memory nor a log. Each place of
+/// the play holds its runs to it. So much for any run (a compile check's
+/// listing included) ...
+constexpr std::uint64_t RUN_OUTPUT_BASE = 1 << 20;
+/// ... and so much more for each match its line asks for (a match of four
+/// robots prints under 400 bytes).
+constexpr std::uint64_t RUN_OUTPUT_PER_MATCH = 16 << 10;
+
+/// The most a run of `matches` matches may write (nothing: past counting).
+std::uint64_t run_output_limit(std::optional<std::uint64_t> matches);
 
 /// The name of `robot` as the simulator prints it in its matches.
 std::string printed_name(std::string_view robot);
+
+/// The longest printed name the simulator prints whole: it keeps a name in 14
+/// bytes, its end included, and prints a longer one with garbage after it.
+constexpr std::size_t PRINTED_NAME_MAX = 13;
 
 /// What a line asks of its run.
 struct RunAsked {

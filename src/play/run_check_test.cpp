@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "play/runner.h"
 #include "temp_dir.h"
 
 namespace zentorio {
@@ -79,6 +80,15 @@ TEST(RunCheck, ARunThatWouldMakeTheStandingsWrongFails) {
     std::string failure;
   } cases[] = {
       {"timed out", [](RunOutcome& r) { r.timed_out = true; }, "it took longer than 60 s"},
+      // Ended by the place that ran it, for the output it wrote.
+      {"too much output",
+       [](RunOutcome& r) {
+         r.output_limit_passed = 1212416;
+         r.output.clear();
+         r.exit_code.reset();
+         r.signal = 15;
+       },
+       "it wrote more than 1212416 bytes, the most a run of its matches may write"},
       {"a signal",
        [](RunOutcome& r) {
          r.exit_code.reset();
@@ -144,6 +154,24 @@ TEST(RunCheck, TheMatchesALineAsksForAreItsRepetitions) {
   EXPECT_EQ(matches_asked("+0100"), 100u);
   EXPECT_EQ(matches_asked("0"), 0u);
   EXPECT_EQ(matches_asked("99999999999999999999999"), std::nullopt) << "past counting";
+}
+
+TEST(RunCheck, ARunMayWriteMoreTheMoreMatchesItsLineAsksFor) {
+  const struct {
+    std::vector<std::string> argv;
+    std::uint64_t limit;
+  } cases[] = {
+      {{"crobots", "-c", "x.r"}, RUN_OUTPUT_BASE},  // a compile check's listing
+      {{"crobots", "-m100", "-l200000", "a.r", "b.r"},
+       RUN_OUTPUT_BASE + 100 * RUN_OUTPUT_PER_MATCH},
+      {{"crobots", "-m+0100", "-l200000", "a.r", "b.r"},
+       RUN_OUTPUT_BASE + 100 * RUN_OUTPUT_PER_MATCH},
+      {{"crobots", "-m99999999999999999999999", "-l1", "a.r", "b.r"}, UINT64_MAX},
+      {{"crobots", "-m18446744073709551615", "-l1", "a.r", "b.r"}, UINT64_MAX},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(job_output_limit(Job{1, false, c.argv}), c.limit) << c.argv[1];
+  }
 }
 
 TEST(RunCheck, TheCompileOnlyModeSaysWhetherARobotCompiles) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,15 @@ struct Job {
   /// The simulator and its arguments, each one word as the line names it.
   std::vector<std::string> argv;
 };
+
+/// The most the run of `job` may write (run_output_limit of its -m).
+inline std::uint64_t job_output_limit(const Job& job) {
+  std::optional<std::uint64_t> matches = 0;
+  if (job.argv.size() > 1 && job.argv[1].starts_with("-m")) {
+    matches = matches_asked(std::string_view(job.argv[1]).substr(2));
+  }
+  return run_output_limit(matches);
+}
 
 /// What came of a job.
 struct JobResult {

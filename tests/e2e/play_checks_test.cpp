@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -127,7 +128,8 @@ TEST(PlayChecks, ARunWithoutTheLinesRobotsIsReportedAndNotAppended) {
 TEST(PlayChecks, NamesAreGivenToTheSimulatorExactlyAsTheShellWouldGiveThem) {
   TempDir dir;
   write_robots(dir);
-  const std::vector<std::string> names = {"r2.r\t", "$(touch pwned).r", "`id`.r", "it's.r",
+  // Each within the 13 characters the simulator prints whole.
+  const std::vector<std::string> names = {"r2.r\t", "$(touch pw).r", "`id`.r", "it's.r",
                                           "a \"b\" c.r"};
   std::string batch;
   for (const std::string& name : names) {
@@ -142,7 +144,7 @@ TEST(PlayChecks, NamesAreGivenToTheSimulatorExactlyAsTheShellWouldGiveThem) {
   std::string expected;
   for (const std::string& name : names) expected += "[-m1][-l1000][alpha.r][" + name + "]\n";
   EXPECT_EQ(read_file(dir / "arguments.log"), expected);
-  EXPECT_FALSE(file_exists(dir / "pwned"));
+  EXPECT_FALSE(file_exists(dir / "pw"));
   EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), names.size());
 
   // The same lines played by the shell give the same words.
@@ -204,6 +206,167 @@ TEST(PlayChecks, WhatNeitherTheSimulatorNorGnuParallelCouldTakeIsRefusedFirst) {
     EXPECT_FALSE(file_exists(dir / "pwned")) << c.name;
     EXPECT_EQ(read_file(dir / "beta.log"), "strength 1\n") << c.name;
   }
+}
+
+void make_link(const std::string& target, const std::string& link) {
+  ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
+}
+
+// What would fail hours into a play, or hang it, or lose its runs, is refused
+// before anything is run or written.
+TEST(PlayChecks, WhatWouldFailHoursInIsRefusedBeforePlay) {
+  const std::string LINE = "crobots -m2 -l1000 alpha.r beta.r <cr >>x.log\n";
+  const struct {
+    const char* name;
+    std::string batch;
+    std::function<void(const TempDir&)> plant;
+    std::string message;
+  } cases[] = {
+      // The simulator keeps a name in 14 bytes, its end included.
+      {"a robot name of 14 characters",
+       LINE + "crobots -m2 -l1000 alpha.r abcdefghijkl.r <cr >>x.log\n",
+       [](const TempDir& dir) { write_file(dir / "abcdefghijkl.r", "strength 1\n"); },
+       "the robot file 'abcdefghijkl.r' has a name the simulator cannot print whole (named in "
+       "line 2): it prints at most 13 characters of a name, from its last '/', and "
+       "'abcdefghijkl.r' has 14; give the file a shorter name"},
+      {"a robot name of 14 characters with its '/'",
+       "crobots -m2 -l1000 alpha.r bots/abcdefghijk.r <cr >>x.log\n",
+       [](const TempDir& dir) { write_file(dir / "bots/abcdefghijk.r", "strength 1\n"); },
+       "the robot file 'bots/abcdefghijk.r' has a name the simulator cannot print whole (named "
+       "in line 1): it prints at most 13 characters of a name, from its last '/', and "
+       "'/abcdefghijk.r' has 14"},
+      // No match asked: the simulator's full-screen mode, which waits for ever.
+      {"-m0",
+       "crobots -m0 -l1000 alpha.r beta.r <cr >>x.log\n" + LINE +
+           "crobots -m0 -l1000 alpha.r gamma.r <cr >>x.log\n",
+       nullptr,
+       "-m0 in line 1, 3 asks for no match: the simulator opens its full-screen arena then and "
+       "waits for ever; a line plays -m1 or more"},
+      {"-m+000", LINE + "crobots -m+000 -l1000 alpha.r beta.r <cr >>x.log\n", nullptr,
+       "-m+000 in line 2 asks for no match"},
+      {"-m past counting", "crobots -m2147483648 -l1000 alpha.r beta.r <cr >>x.log\n", nullptr,
+       "-m2147483648 in line 1 asks for more matches than the simulator can count (at most "
+       "2147483647)"},
+      {"no -m", LINE + "crobots -l1000 alpha.r beta.r <cr >>x.log\n", nullptr,
+       "line 2 is not a simulator line of the creator's form"},
+      {"-m with no number", "crobots -m -l1000 alpha.r beta.r <cr >>x.log\n", nullptr,
+       "line 1 is not a simulator line of the creator's form"},
+      // A log whose runs would be lost, or would go into another file of the play.
+      {"a log that is a FIFO", LINE,
+       [](const TempDir& dir) { ASSERT_EQ(::mkfifo((dir / "x.log").c_str(), 0644), 0); },
+       "the log 'x.log' of line 1 is a FIFO, not a regular file: the runs appended to it would "
+       "be lost"},
+      {"a log that is a directory", LINE, [](const TempDir& dir) { make_dir(dir / "x.log"); },
+       "the log 'x.log' of line 1 is a directory, not a regular file"},
+      {"a log that leads to a device", LINE,
+       [](const TempDir& dir) { make_link("/dev/null", dir / "x.log"); },
+       "the log 'x.log' of line 1 is a device, not a regular file"},
+      {"a log that is a link to the journal, not yet made", LINE,
+       [](const TempDir& dir) { make_link("start.journal", dir / "x.log"); },
+       "the log 'x.log' of line 1 leads, through a link, to the journal 'start.journal': it is "
+       "not played"},
+      {"a log that is a link to the journal's new copy", LINE,
+       [](const TempDir& dir) { make_link(dir / "start.journal.new", dir / "x.log"); },
+       "the log 'x.log' of line 1 leads, through a link, to the journal's new copy"},
+      {"a log that is a link to a link to the batch file", LINE,
+       [](const TempDir& dir) {
+         make_link("start", dir / "y.log");
+         make_link("y.log", dir / "x.log");
+       },
+       "the log 'x.log' of line 1 leads, through a link, to the batch file itself"},
+      {"a log that is a link to a robot", LINE,
+       [](const TempDir& dir) { make_link("bots/../alpha.r", dir / "x.log"); },
+       "the log 'x.log' of line 1 leads, through a link, to the robot file 'alpha.r'"},
+      {"a log that is a link to cr, not yet made", LINE,
+       [](const TempDir& dir) { make_link("cr", dir / "x.log"); },
+       "the log 'x.log' of line 1 leads, through a link, to the file cr, the simulator's input"},
+      {"a log that is another name of cr", LINE,
+       [](const TempDir& dir) {
+         write_file(dir / "cr", "");
+         ASSERT_EQ(::link((dir / "cr").c_str(), (dir / "x.log").c_str()), 0);
+       },
+       "the log 'x.log' of line 1 is the file cr, the simulator's input"},
+      // cr, every run's standard input: a FIFO would hold each run's start.
+      {"cr a FIFO", LINE,
+       [](const TempDir& dir) { ASSERT_EQ(::mkfifo((dir / "cr").c_str(), 0644), 0); },
+       "the file cr, the simulator's input, is a FIFO, not a regular file; the simulator's runs "
+       "would wait on it"},
+      {"cr a directory", LINE, [](const TempDir& dir) { make_dir(dir / "cr"); },
+       "the file cr, the simulator's input, is a directory, not a regular file"},
+      {"cr a link to nothing", LINE,
+       [](const TempDir& dir) { make_link("nowhere/cr", dir / "cr"); },
+       "the file cr, the simulator's input, leads nowhere"},
+      {"cr a link to a missing file", LINE,
+       [](const TempDir& dir) { make_link("elsewhere", dir / "cr"); },
+       "the file cr, the simulator's input, is a link to the missing '"},
+      {"cr a link to a robot", LINE, [](const TempDir& dir) { make_link("beta.r", dir / "cr"); },
+       "the file cr, the simulator's input, is the robot file 'beta.r'"},
+      {"cr a link to the journal, not yet made", LINE,
+       [](const TempDir& dir) { make_link("start.journal", dir / "cr"); },
+       "the file cr, the simulator's input, is a link to the missing '"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_robots(dir);
+    write_file(dir / "start", c.batch);
+    if (c.plant) c.plant(dir);
+    const ProcessResult played = play(dir, {});
+    EXPECT_EQ(played.exit_code, 2) << c.name;
+    EXPECT_NE(played.err.find(c.message), std::string::npos) << c.name << "\n" << played.err;
+    EXPECT_EQ(played.out, "") << c.name;
+    EXPECT_FALSE(file_exists(dir / "arguments.log")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "compiled.log")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "start.journal")) << c.name;
+    EXPECT_FALSE(file_exists(dir / "start.journal.new")) << c.name;
+    EXPECT_EQ(read_file(dir / "alpha.r"), "strength 2\n") << c.name;
+    struct stat info {};
+    if (::lstat((dir / "x.log").c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      EXPECT_EQ(info.st_size, 0) << c.name;
+    }
+  }
+}
+
+// The player's own files are made as its own: a link planted in the place of
+// one is replaced, never followed.
+TEST(PlayChecks, APlantedLinkInThePlaceOfThePlayersFilesIsNotFollowed) {
+  for (const std::string target : {"victim", "absent"}) {
+    TempDir dir;
+    write_robots(dir);
+    write_file(dir / "victim", "kept\n");
+    write_file(dir / "start", GOOD);
+    make_link(target, dir / "start.journal.new");
+    const ProcessResult played = play(dir, {});
+    EXPECT_EQ(played.exit_code, 0) << target << "\n" << played.err;
+    EXPECT_EQ(read_file(dir / "victim"), "kept\n") << target;
+    EXPECT_FALSE(file_exists(dir / "absent")) << target;
+    EXPECT_FALSE(file_exists(dir / "start.journal.new")) << target;
+    EXPECT_EQ(count_lines(read_file(dir / "start.journal"), "done "), 1u) << target;
+    EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), 2u) << target;
+  }
+}
+
+TEST(PlayChecks, ARunThatWritesMoreThanARunMayIsEndedAndNotAppended) {
+  TempDir dir;
+  write_robots(dir);
+  // The stand-in writes 8 MB after the matches of every run naming gamma.r.
+  write_file(dir / "start", GOOD + "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log\n");
+  const ProcessResult played = play(dir, {}, {{"STAND_IN_FLOOD", "gamma.r"}});
+  EXPECT_EQ(played.exit_code, 1);
+  EXPECT_NE(played.err.find("line 2 failed (it wrote more than " +
+                            std::to_string((1 << 20) + 2 * (16 << 10)) +
+                            " bytes, the most a run of its matches may write), not appended: "
+                            "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log"),
+            std::string::npos)
+      << played.err.substr(0, 2000);
+  EXPECT_LT(played.err.size(), 8192u);
+  const std::string log = read_file(dir / "crobots.log");
+  EXPECT_EQ(count_lines(log, "Match "), 2u);
+  EXPECT_EQ(log.find("flooding"), std::string::npos);
+
+  // The same command plays it again, once the simulator behaves.
+  const ProcessResult again = play(dir, {});
+  EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_EQ(count_lines(read_file(dir / "crobots.log"), "Match "), 4u);
 }
 
 TEST(PlayChecks, AFreshPlayOntoRunsOfAnEarlierOneSaysSoAndPlaysOn) {

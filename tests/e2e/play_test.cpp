@@ -364,8 +364,15 @@ TEST(Play, ALogOnAFullDiskStopsThePlayAndTheNextPlayGoesOn) {
   TempDir dir;
   write_robots(dir);
   write_file(dir / "start", "crobots -m2 -l1000 alpha.r beta.r <cr >>full.log\n");
-  ASSERT_EQ(::symlink("/dev/full", (dir / "full.log").c_str()), 0);
-  const ProcessResult played = play(dir, {});
+  // A log that has grown to the largest file the player may write: the disk
+  // is full for it, not for the journal (a device log is refused before play).
+  const std::string earlier(65536, '.');
+  write_file(dir / "full.log", earlier);
+  ProcessOptions options;
+  options.cwd = dir.path();
+  options.env = player_environment(dir);
+  options.file_size_limit = static_cast<long>(earlier.size());
+  const ProcessResult played = run_process(binary_path("zentorio-play"), options);
   EXPECT_EQ(played.exit_code, 1);
   EXPECT_NE(played.err.find("cannot append to 'full.log'"), std::string::npos) << played.err;
   EXPECT_NE(played.err.find("the play stopped; the same command plays the lines left"),
@@ -373,10 +380,12 @@ TEST(Play, ALogOnAFullDiskStopsThePlayAndTheNextPlayGoesOn) {
       << played.err;
   EXPECT_EQ(count_lines(read_file(dir / "start.journal"), "done "), 0u);
 
-  // With room again the line is played, once.
-  ASSERT_EQ(std::remove((dir / "full.log").c_str()), 0);
+  EXPECT_EQ(read_file(dir / "full.log"), earlier);
+
+  // With room again the line is played, once, after what the log held.
   const ProcessResult again = play(dir, {});
   EXPECT_EQ(again.exit_code, 0) << again.err;
+  EXPECT_TRUE(read_file(dir / "full.log").starts_with(earlier));
   EXPECT_EQ(count_lines(read_file(dir / "full.log"), "Match "), 2u);
 }
 
