@@ -6,16 +6,11 @@
 #include <optional>
 #include <set>
 
-#include "platform/file_lock.h"
-#include "platform/process_environment.h"
-#include "platform/scratch_directories.h"
-#include "platform/standard_streams.h"
 #include "play/batch_reading.h"
 #include "play/checksum.h"
 #include "play/commit.h"
 #include "play/host_list.h"
 #include "play/journal.h"
-#include "play/local_runner.h"
 #include "play/play_options.h"
 #include "play/play_order.h"
 #include "play/play_progress.h"
@@ -54,13 +49,14 @@ std::string lines_text(std::size_t count) {
 /// error, with the progress line taken off a terminal before each.
 class Words {
  public:
+  explicit Words(OperatingSystem& os) : os_(os) {}
   void out(std::string_view text) {
     clear_progress();
-    write_standard_output(text);
+    os_.write_standard_output(text);
   }
   void err(std::string_view line) {
     clear_progress();
-    write_standard_error("zentorio-play: " + std::string(line) + "\n");
+    os_.write_standard_error("zentorio-play: " + std::string(line) + "\n");
   }
   /// Writes `message` and ends the play with exit status 2: nothing was played.
   [[noreturn]] void refuse(std::string_view message) {
@@ -68,14 +64,15 @@ class Words {
     throw PlayStop{NOTHING_PLAYED};
   }
   void progress(const std::string& text) {
-    if (!text.empty()) write_standard_error(text);
+    if (!text.empty()) os_.write_standard_error(text);
   }
   void clear_progress() {
-    if (progress_) write_standard_error(progress_->clear());
+    if (progress_) os_.write_standard_error(progress_->clear());
   }
   void follow(PlayProgress* progress) { progress_ = progress; }
 
  private:
+  OperatingSystem& os_;
   PlayProgress* progress_ = nullptr;
 };
 
@@ -134,11 +131,14 @@ std::int64_t seconds_of_day(Clock& clock) { return clock.wall_nanoseconds() / SE
 class Play {
  public:
   Play(const PlayOptions& options, PlayerSystem& system)
-      : options_(options), system_(system), journal_path_(options.batch + ".journal") {}
+      : options_(options),
+        system_(system),
+        words_(system.os),
+        journal_path_(options.batch + ".journal") {}
   /// The places end what they still run, then the runs' results directory goes.
   ~Play() {
     places_.clear();
-    if (!scratch_.empty()) remove_directory_tree(scratch_);
+    if (!scratch_.empty()) system_.os.remove_directory_tree(scratch_);
   }
   Play(const Play&) = delete;
   Play& operator=(const Play&) = delete;
@@ -203,7 +203,7 @@ void Play::check_tools() {
                     shown_text(options_.hosts) + "': " + problem);
     }
     plays_here_ = hosts_->plays_here;
-    parallel_ = find_program("parallel");
+    parallel_ = system_.os.find_program("parallel");
     if (parallel_.empty()) {
       words_.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
     }
@@ -214,15 +214,15 @@ void Play::check_tools() {
       words_.refuse(
           "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)");
     }
-    if (find_program("perl").empty()) {
+    if (system_.os.find_program("perl").empty()) {
       words_.refuse(
           "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
     }
-    if (find_program("rsync").empty()) {
+    if (system_.os.find_program("rsync").empty()) {
       words_.refuse("-S needs rsync to send the robot files (Debian: apt-get install rsync)");
     }
   }
-  if (plays_here_ && find_program("crobots").empty()) {
+  if (plays_here_ && system_.os.find_program("crobots").empty()) {
     words_.refuse("the simulator crobots is not on the PATH");
   }
 }
@@ -268,7 +268,7 @@ int Play::status() {
   facts.lines = reading_.batch.size();
   facts.played = journal_.done.count();
   facts.moments = journal_.moments;
-  facts.running = is_locked_elsewhere(options_.batch);
+  facts.running = system_.os.is_locked_elsewhere(options_.batch);
   facts.now_seconds = seconds_of_day(system_.clock);
   words_.out(status_text(facts));
   return PLAYED;
@@ -333,7 +333,7 @@ void Play::check_logs() {
     } else {
       const std::size_t slash = name.rfind('/');
       const std::string directory = slash == std::string::npos ? "." : name.substr(0, slash + 1);
-      if (!is_writable_directory(directory)) {
+      if (!system_.os.is_writable_directory(directory)) {
         words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
                       ")");
       }
@@ -349,9 +349,9 @@ void Play::set_up_places() {
   if (plays_here_) {
     const int here = hosts_ && hosts_->runs_here ? *hosts_->runs_here
                      : jobs                      ? *jobs
-                                                 : processor_count();
-    places_.push_back(std::make_unique<LocalRunner>(static_cast<std::size_t>(here), "cr",
-                                                    options_.timeout_seconds));
+                                                 : system_.os.processor_count();
+    places_.push_back(
+        system_.runners.here(static_cast<std::size_t>(here), "cr", options_.timeout_seconds));
   }
   if (!hosts_ || hosts_->hosts.empty()) {
     return;
@@ -361,35 +361,35 @@ void Play::set_up_places() {
   // too. The directory is named after the batch file, so the one a killed
   // play of it left behind goes now (no other player of it runs: see the lock).
   std::string parent;
-  const std::vector<std::string> candidates = {environment_variable("TMPDIR").value_or(""),
-                                               "/dev/shm", "/tmp"};
+  const std::vector<std::string> candidates = {
+      system_.os.environment_variable("TMPDIR").value_or(""), "/dev/shm", "/tmp"};
   for (const std::string& candidate : candidates) {
-    if (is_writable_directory(candidate)) {
+    if (system_.os.is_writable_directory(candidate)) {
       parent = candidate;
       break;
     }
   }
   Cksum place;
-  place.add(current_directory() + "/" + options_.batch);
+  place.add(system_.os.current_directory() + "/" + options_.batch);
   const std::string key = std::to_string(place.value());
   const std::string prefix = "zentorio-play." + key + ".";
-  for (const std::string& left : entries_starting_with(parent, prefix)) {
-    remove_directory_tree(parent + "/" + left);
+  for (const std::string& left : system_.os.entries_starting_with(parent, prefix)) {
+    system_.os.remove_directory_tree(parent + "/" + left);
   }
   std::string why;
-  scratch_ = make_scratch_directory(parent, prefix, why);
+  scratch_ = system_.os.make_scratch_directory(parent, prefix, why);
   if (scratch_.empty()) {
     words_.refuse("cannot make a working directory in " + parent + ": " + why);
   }
   RemoteSetup setup;
   setup.parallel = parallel_;
   setup.scratch = scratch_;
-  setup.work_directory = ".zentorio-play." + plain_piece(host_name()) + "." + key;
-  setup.play_token =
-      std::to_string(process_number()) + "-" + std::to_string(seconds_of_day(system_.clock));
+  setup.work_directory = ".zentorio-play." + plain_piece(system_.os.host_name()) + "." + key;
+  setup.play_token = std::to_string(system_.os.process_number()) + "-" +
+                     std::to_string(seconds_of_day(system_.clock));
   // ssh never asks (a host that wants a password or a new host key fails and
   // its lines go elsewhere), and a host that goes silent is given up.
-  if (!environment_variable("PARALLEL_SSH")) {
+  if (!system_.os.environment_variable("PARALLEL_SSH")) {
     setup.ssh =
         "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
         "-o ServerAliveCountMax=3";
@@ -399,8 +399,8 @@ void Play::set_up_places() {
   setup.jobs = jobs;
   setup.timeout_seconds = options_.timeout_seconds;
   for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
-    places_.push_back(std::make_unique<RemoteRunner>(system_.disk, hosts_->hosts[i], i + 1, setup,
-                                                     system_.clock.steady_nanoseconds()));
+    places_.push_back(system_.runners.host(system_.disk, hosts_->hosts[i], i + 1, setup,
+                                           system_.clock.steady_nanoseconds()));
   }
 }
 
@@ -497,7 +497,7 @@ void Play::lock_logs(bool create) {
       continue;  // made after the compile check; or another name of a log locked already
     }
     LockOutcome outcome;
-    std::unique_ptr<FileLock> lock = lock_file(name, create, outcome);
+    std::unique_ptr<FileLock> lock = system_.os.lock_file(name, create, outcome);
     identity = system_.disk.identity(name);
     if (outcome == LockOutcome::held) {
       words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
@@ -555,11 +555,12 @@ int Play::play_lines() {
                                           [&] { return system_.waiter.stop_signal() != 0; });
   stop_if_signalled();
   // What reading and ordering a large batch file took is not kept for the play.
-  release_free_memory();
+  system_.os.release_free_memory();
   std::vector<Runner*> runners;
   for (auto& place : places_) runners.push_back(place.get());
   started_ = system_.clock.steady_nanoseconds();
-  PlayProgress progress(options_.batch, batch.size(), before_, started_, system_.terminal);
+  PlayProgress progress(options_.batch, batch.size(), before_, started_,
+                        system_.os.standard_error_is_terminal());
   words_.follow(&progress);
   Committer committer(system_.disk, *journal_file_);
   std::vector<FinishedRun> ready;
@@ -677,7 +678,7 @@ int Play::run() {
   }
   // One player a batch file: a second one would play every line again.
   LockOutcome outcome;
-  batch_lock_ = lock_file(options_.batch, false, outcome);
+  batch_lock_ = system_.os.lock_file(options_.batch, false, outcome);
   if (outcome == LockOutcome::held) {
     words_.refuse(quoted(options_.batch) + " is being played already");
   }
@@ -715,10 +716,10 @@ int run_player(const std::vector<std::string>& arguments, PlayerSystem& system) 
   const OptionsReading reading = read_play_options(arguments);
   if (!reading.options) {
     if (!reading.problem.empty()) {
-      write_standard_error("zentorio-play: " + reading.problem + "\n");
+      system.os.write_standard_error("zentorio-play: " + reading.problem + "\n");
     }
     if (reading.show_usage) {
-      write_standard_error(PLAY_USAGE);
+      system.os.write_standard_error(PLAY_USAGE);
     }
     return NOTHING_PLAYED;
   }
