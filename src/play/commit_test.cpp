@@ -224,6 +224,12 @@ TEST(Commit, KilledOrCutOffAtAnyStepTheNextPlayLeavesEveryRunOnceAndWhole) {
       Machine resumed(disk);
       EXPECT_EQ(resumed.play(), 0)
           << ending.ending << " before " << where << ": " << resumed.os.errors;
+      // And the journal the resume left knows it: one more play finds every
+      // line played.
+      Machine after(disk);
+      EXPECT_EQ(after.play(), 0);
+      EXPECT_NE(after.os.output.find("was played already"), std::string::npos)
+          << ending.ending << " before " << where << ": " << after.os.output;
       for (const auto& [log, contents] : played_logs()) {
         EXPECT_EQ(disk.files[log], contents) << ending.ending << " before " << where << ": " << log;
       }
