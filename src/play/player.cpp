@@ -8,7 +8,7 @@
 
 #include "play/batch_reading.h"
 #include "play/checksum.h"
-#include "play/commit.h"
+#include "play/commit_queue.h"
 #include "play/host_list.h"
 #include "play/journal.h"
 #include "play/play_options.h"
@@ -562,7 +562,6 @@ int Play::play_lines() {
   PlayProgress progress(options_.batch, batch.size(), before_, started_,
                         system_.os.standard_error_is_terminal());
   words_.follow(&progress);
-  Committer committer(system_.disk, *journal_file_);
   std::vector<FinishedRun> ready;
   std::string why;
   std::int64_t last_moment = started_;
@@ -570,7 +569,18 @@ int Play::play_lines() {
                              why)) {
     words_.refuse("cannot write " + quoted(journal_path_) + ": " + why);
   }
+  // From here the journal and the logs are written by the commits' own
+  // thread: a place whose run ended gets its next line while the disk syncs.
+  CommitQueue commits(system_.disk, *journal_file_, system_.os.start_worker());
   bool commit_failed = false;
+  auto commits_stopped = [&] {
+    if (commit_failed) return true;
+    const std::string failure = commits.failure();
+    if (failure.empty()) return false;
+    words_.err(failure);
+    commit_failed = true;
+    return true;
+  };
 
   DispatchWork work;
   work.next_job = [&]() -> std::optional<Job> {
@@ -605,34 +615,23 @@ int Play::play_lines() {
     return true;
   };
   work.after_results = [&] {
-    if (!ready.empty()) {
-      if (!committer.commit(ready, why)) {
-        words_.err(why);
-        commit_failed = true;
-        ready.clear();
-        return false;
-      }
-      played_ += ready.size();
-      ready.clear();
-    }
+    commits.add(std::move(ready));
+    ready.clear();
+    if (commits_stopped()) return false;
+    played_ = commits.committed();
     const std::int64_t now = system_.clock.steady_nanoseconds();
     if (now - last_moment >= MOMENT_EVERY) {
       last_moment = now;
-      // A record cut short would swallow the next one: a journal that cannot
-      // be written stops the play as a log does.
-      if (!journal_file_->append(
-              moment_record(false, {seconds_of_day(system_.clock), before_ + played_}), false,
-              why)) {
-        words_.err("cannot write " + quoted(journal_path_) + ": " + why);
-        commit_failed = true;
-        return false;
-      }
+      commits.note(moment_record(false, {seconds_of_day(system_.clock), before_ + played_}));
     }
     words_.progress(progress.update(played_, now));
     return true;
   };
   work.complain = [&](std::string_view text) { words_.err(text); };
   const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
+  commits.wait();
+  commits_stopped();
+  played_ = commits.committed();
   words_.clear_progress();
   words_.follow(nullptr);
   const int signal = end == DispatchEnd::signalled ? system_.waiter.stop_signal() : 0;
