@@ -1,5 +1,7 @@
 #include "platform/real_system.h"
 
+#include <signal.h>
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -17,7 +19,15 @@ namespace {
 // A std::thread taking tasks from a queue.
 class ThreadWorker : public Worker {
  public:
-  ThreadWorker() : thread_([this] { work(); }) {}
+  // Its thread takes no signal: they go to the thread that waits for them.
+  ThreadWorker() {
+    sigset_t all;
+    sigset_t earlier;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &earlier);
+    thread_ = std::thread([this] { work(); });
+    ::pthread_sigmask(SIG_SETMASK, &earlier, nullptr);
+  }
   ~ThreadWorker() override {
     {
       std::lock_guard<std::mutex> hold(mutex_);
@@ -56,7 +66,7 @@ class ThreadWorker : public Worker {
   std::condition_variable wake_;
   std::deque<std::function<void()>> tasks_;
   bool closing_ = false;
-  std::thread thread_;  // last: it starts once the rest is made
+  std::thread thread_;
 };
 
 }  // namespace
