@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 #include "memory_file_system.h"
 #include "platform/real_system.h"
+#include "stepped_file_system.h"
 
 namespace zentorio {
 
@@ -71,6 +74,52 @@ TEST(CommitQueue, ALogThatCannotBeWrittenStopsTheCommitsAndSaysWhy) {
   std::unique_ptr<ByteSource> source = handed.disk.open_for_reading("start.journal");
   const JournalState state = read_journal(source.get(), journal_header("1 2"), LINES);
   EXPECT_EQ(state.done.count(), commits.committed());
+}
+
+TEST(CommitQueue, RunsHandedOverWhileTheDiskSyncsWaitForNoSyncAndMakeTheNextGroup) {
+  // The first sync of a log is held until the test lets it go: the disk of
+  // another program's heavy writing.
+  MemoryFileSystem memory;
+  SteppedFileSystem disk(memory);
+  JournalFile journal(disk, "start.journal");
+  std::string why;
+  ASSERT_TRUE(journal.start_afresh(journal_header("1 2"), LineSet(LINES), why)) << why;
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool syncing = false;
+  bool let_go = false;
+  int journal_syncs = 0;
+  disk.on_step = [&](const WriteStep& step) {
+    if (step.operation != DiskOperation::sync) return;
+    std::unique_lock<std::mutex> hold(mutex);
+    if (step.path == "start.journal") ++journal_syncs;
+    if (step.path == "a.log" && !syncing) {
+      syncing = true;
+      changed.notify_all();
+      changed.wait(hold, [&] { return let_go; });
+    }
+  };
+  RealSystem system;
+  CommitQueue commits(disk, journal, system.start_worker());
+  commits.add({FinishedRun{1, "a.log", run_of(1)}});
+  {
+    std::unique_lock<std::mutex> hold(mutex);
+    changed.wait(hold, [&] { return syncing; });
+  }
+  // The first group is in its log's sync; these are handed over at once.
+  for (std::size_t line = 2; line <= 5; ++line)
+    commits.add({FinishedRun{line, "a.log", run_of(line)}});
+  EXPECT_EQ(commits.committed(), 0u);
+  {
+    std::lock_guard<std::mutex> hold(mutex);
+    let_go = true;
+  }
+  changed.notify_all();
+  commits.wait();
+  EXPECT_EQ(commits.committed(), 5u);
+  // Two groups, each with its intents made durable once.
+  EXPECT_EQ(journal_syncs, 2);
+  EXPECT_EQ(memory.files["a.log"], run_of(1) + run_of(2) + run_of(3) + run_of(4) + run_of(5));
 }
 
 }  // namespace
