@@ -10,7 +10,19 @@
 
 namespace zentorio {
 
-FileLock::~FileLock() { ::close(fd_); }
+namespace {
+
+// flock's lock, held by the open descriptor.
+class HeldFlock : public FileLock {
+ public:
+  explicit HeldFlock(int fd) : fd_(fd) {}
+  ~HeldFlock() override { ::close(fd_); }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
 
 std::unique_ptr<FileLock> lock_file(const std::string& path, bool create, LockOutcome& outcome) {
   outcome = LockOutcome::cannot_open;
@@ -27,12 +39,12 @@ std::unique_ptr<FileLock> lock_file(const std::string& path, bool create, LockOu
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
       outcome = LockOutcome::locked;
-      return std::make_unique<FileLock>(fd);
+      return std::make_unique<HeldFlock>(fd);
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
       // A file system without locks: nobody can hold one either.
       outcome = LockOutcome::locked;
-      return std::make_unique<FileLock>(fd);
+      return std::make_unique<HeldFlock>(fd);
     }
     ::usleep(20000);
   }

@@ -11,13 +11,10 @@ namespace zentorio {
 /// A lock held on a file; given back when destroyed (or when the program ends).
 class FileLock {
  public:
-  explicit FileLock(int fd) : fd_(fd) {}
-  ~FileLock();
+  FileLock() = default;
+  virtual ~FileLock() = default;
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int fd_;
 };
 
 /// What lock_file found.

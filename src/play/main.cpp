@@ -3,18 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine_clock.h"
-#include "platform/posix_file_system.h"
-#include "platform/standard_streams.h"
+#include "platform/real_system.h"
 #include "platform/stop_signals.h"
 #include "play/player.h"
+#include "play/system_runners.h"
 #include "play/system_waiter.h"
 
 int main(int argc, char** argv) {
   zentorio::SignalWatch signals;
-  zentorio::PosixFileSystem disk;
-  zentorio::SystemWaiter waiter(signals, zentorio::machine_clock());
-  zentorio::PlayerSystem system{disk, zentorio::machine_clock(), waiter,
-                                zentorio::standard_error_is_terminal()};
+  zentorio::RealSystem os;
+  zentorio::SystemWaiter waiter(signals, os.clock());
+  zentorio::SystemRunners runners;
+  zentorio::PlayerSystem system(os, waiter, runners);
   return zentorio::run_player(std::vector<std::string>(argv + 1, argv + argc), system);
 }

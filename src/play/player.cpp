@@ -6,17 +6,11 @@
 #include <optional>
 #include <set>
 
-#include "platform/file_lock.h"
-#include "platform/path_target.h"
-#include "platform/process_environment.h"
-#include "platform/scratch_directories.h"
-#include "platform/standard_streams.h"
 #include "platform/whole_file.h"
 #include "play/batch_reading.h"
-#include "play/commit.h"
+#include "play/commit_queue.h"
 #include "play/host_list.h"
 #include "play/journal.h"
-#include "play/local_runner.h"
 #include "play/play_options.h"
 #include "play/play_order.h"
 #include "play/play_progress.h"
@@ -60,13 +54,14 @@ std::string lines_text(std::size_t count) {
 /// error, with the progress line taken off a terminal before each.
 class Words {
  public:
+  explicit Words(OperatingSystem& os) : os_(os) {}
   void out(std::string_view text) {
     clear_progress();
-    write_standard_output(text);
+    os_.write_standard_output(text);
   }
   void err(std::string_view line) {
     clear_progress();
-    write_standard_error("zentorio-play: " + std::string(line) + "\n");
+    os_.write_standard_error("zentorio-play: " + std::string(line) + "\n");
   }
   /// Writes `message` and ends the play with exit status 2: nothing was played.
   [[noreturn]] void refuse(std::string_view message) {
@@ -74,14 +69,15 @@ class Words {
     throw PlayStop{NOTHING_PLAYED};
   }
   void progress(const std::string& text) {
-    if (!text.empty()) write_standard_error(text);
+    if (!text.empty()) os_.write_standard_error(text);
   }
   void clear_progress() {
-    if (progress_) write_standard_error(progress_->clear());
+    if (progress_) os_.write_standard_error(progress_->clear());
   }
   void follow(PlayProgress* progress) { progress_ = progress; }
 
  private:
+  OperatingSystem& os_;
   PlayProgress* progress_ = nullptr;
 };
 
@@ -153,11 +149,14 @@ std::int64_t seconds_of_day(Clock& clock) { return clock.wall_nanoseconds() / SE
 class Play {
  public:
   Play(const PlayOptions& options, PlayerSystem& system)
-      : options_(options), system_(system), journal_path_(options.batch + ".journal") {}
+      : options_(options),
+        system_(system),
+        words_(system.os),
+        journal_path_(options.batch + ".journal") {}
   /// The places end what they still run, then the runs' results directory goes.
   ~Play() {
     places_.clear();
-    if (!scratch_.empty()) remove_directory_tree(scratch_);
+    if (!scratch_.empty()) system_.os.remove_directory_tree(scratch_);
   }
   Play(const Play&) = delete;
   Play& operator=(const Play&) = delete;
@@ -223,7 +222,7 @@ void Play::check_tools() {
                     shown_text(options_.hosts) + "': " + problem);
     }
     plays_here_ = hosts_->plays_here;
-    parallel_ = find_program("parallel");
+    parallel_ = system_.os.find_program("parallel");
     if (parallel_.empty()) {
       words_.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
     }
@@ -234,15 +233,15 @@ void Play::check_tools() {
       words_.refuse(
           "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)");
     }
-    if (find_program("perl").empty()) {
+    if (system_.os.find_program("perl").empty()) {
       words_.refuse(
           "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
     }
-    if (find_program("rsync").empty()) {
+    if (system_.os.find_program("rsync").empty()) {
       words_.refuse("-S needs rsync to send the robot files (Debian: apt-get install rsync)");
     }
   }
-  if (plays_here_ && find_program("crobots").empty()) {
+  if (plays_here_ && system_.os.find_program("crobots").empty()) {
     words_.refuse("the simulator crobots is not on the PATH");
   }
 }
@@ -288,7 +287,7 @@ int Play::status() {
   facts.lines = reading_.batch.size();
   facts.played = journal_.done.count();
   facts.moments = journal_.moments;
-  facts.running = is_locked_elsewhere(options_.batch);
+  facts.running = system_.os.is_locked_elsewhere(options_.batch);
   facts.now_seconds = seconds_of_day(system_.clock);
   words_.out(status_text(facts));
   return PLAYED;
@@ -344,7 +343,8 @@ void Play::check_logs() {
   std::map<std::string, std::string> places;
   auto note = [&](const std::string& path, const std::string& what, bool follow_last) {
     if (const auto identity = system_.disk.identity(path)) others.emplace(*identity, what);
-    if (const auto target = path_target(path, follow_last)) places.emplace(target->path, what);
+    if (const auto target = system_.os.path_target(path, follow_last))
+      places.emplace(target->path, what);
   };
   note(options_.batch, "the batch file itself", true);
   // The journal is put in place by a rename, which replaces a link there.
@@ -356,7 +356,7 @@ void Play::check_logs() {
   // cr is every run's standard input: a FIFO would hold each run's start for
   // ever, and the player makes a missing cr as a file of its own.
   const std::string cr_is = "the file cr, the simulator's input,";
-  const std::optional<PathTarget> cr = path_target("cr");
+  const std::optional<PathTarget> cr = system_.os.path_target("cr", true);
   if (!cr) {
     words_.refuse(cr_is + " leads nowhere (links that go round)");
   }
@@ -385,7 +385,7 @@ void Play::check_logs() {
     const std::string& name = batch.logs()[log];
     const std::string which =
         "the log " + quoted(name) + " of line " + std::to_string(first_line_of_log(batch, log));
-    const std::optional<PathTarget> target = path_target(name);
+    const std::optional<PathTarget> target = system_.os.path_target(name, true);
     if (!target) {
       words_.refuse("cannot write " + which +
                     ": a directory on its way is missing, or its links go round");
@@ -406,7 +406,8 @@ void Play::check_logs() {
       if (!system_.disk.open_for_appending(name, AppendMode::existing, why)) {
         words_.refuse("cannot write " + which);
       }
-    } else if (!is_writable_directory(target->path.substr(0, target->path.rfind('/') + 1))) {
+    } else if (!system_.os.is_writable_directory(
+                   target->path.substr(0, target->path.rfind('/') + 1))) {
       words_.refuse("cannot write " + which);
     }
   }
@@ -456,9 +457,9 @@ void Play::set_up_places() {
   if (plays_here_) {
     const int here = hosts_ && hosts_->runs_here ? *hosts_->runs_here
                      : jobs                      ? *jobs
-                                                 : processor_count();
-    places_.push_back(std::make_unique<LocalRunner>(static_cast<std::size_t>(here), "cr",
-                                                    options_.timeout_seconds));
+                                                 : system_.os.processor_count();
+    places_.push_back(
+        system_.runners.here(static_cast<std::size_t>(here), "cr", options_.timeout_seconds));
   }
   if (!hosts_ || hosts_->hosts.empty()) {
     return;
@@ -468,35 +469,35 @@ void Play::set_up_places() {
   // too. The directory is named after the batch file, so the one a killed
   // play of it left behind goes now (no other player of it runs: see the lock).
   std::string parent;
-  const std::vector<std::string> candidates = {environment_variable("TMPDIR").value_or(""),
-                                               "/dev/shm", "/tmp"};
+  const std::vector<std::string> candidates = {
+      system_.os.environment_variable("TMPDIR").value_or(""), "/dev/shm", "/tmp"};
   for (const std::string& candidate : candidates) {
-    if (is_writable_directory(candidate)) {
+    if (system_.os.is_writable_directory(candidate)) {
       parent = candidate;
       break;
     }
   }
   Cksum place;
-  place.add(current_directory() + "/" + options_.batch);
+  place.add(system_.os.current_directory() + "/" + options_.batch);
   const std::string key = std::to_string(place.value());
   const std::string prefix = "zentorio-play." + key + ".";
-  for (const std::string& left : entries_starting_with(parent, prefix)) {
-    remove_directory_tree(parent + "/" + left);
+  for (const std::string& left : system_.os.entries_starting_with(parent, prefix)) {
+    system_.os.remove_directory_tree(parent + "/" + left);
   }
   std::string why;
-  scratch_ = make_scratch_directory(parent, prefix, why);
+  scratch_ = system_.os.make_scratch_directory(parent, prefix, why);
   if (scratch_.empty()) {
     words_.refuse("cannot make a working directory in " + parent + ": " + why);
   }
   RemoteSetup setup;
   setup.parallel = parallel_;
   setup.scratch = scratch_;
-  setup.work_directory = ".zentorio-play." + plain_piece(host_name()) + "." + key;
-  setup.play_token =
-      std::to_string(process_number()) + "-" + std::to_string(seconds_of_day(system_.clock));
+  setup.work_directory = ".zentorio-play." + plain_piece(system_.os.host_name()) + "." + key;
+  setup.play_token = std::to_string(system_.os.process_number()) + "-" +
+                     std::to_string(seconds_of_day(system_.clock));
   // ssh never asks (a host that wants a password or a new host key fails and
   // its lines go elsewhere), and a host that goes silent is given up.
-  if (!environment_variable("PARALLEL_SSH")) {
+  if (!system_.os.environment_variable("PARALLEL_SSH")) {
     setup.ssh =
         "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
         "-o ServerAliveCountMax=3";
@@ -506,8 +507,8 @@ void Play::set_up_places() {
   setup.jobs = jobs;
   setup.timeout_seconds = options_.timeout_seconds;
   for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
-    places_.push_back(std::make_unique<RemoteRunner>(system_.disk, hosts_->hosts[i], i + 1, setup,
-                                                     system_.clock.steady_nanoseconds()));
+    places_.push_back(system_.runners.host(system_.disk, hosts_->hosts[i], i + 1, setup,
+                                           system_.clock.steady_nanoseconds()));
   }
 }
 
@@ -632,7 +633,7 @@ void Play::lock_logs(bool create) {
       continue;  // made after the compile check; or another name of a log locked already
     }
     LockOutcome outcome;
-    std::unique_ptr<FileLock> lock = lock_file(name, create, outcome);
+    std::unique_ptr<FileLock> lock = system_.os.lock_file(name, create, outcome);
     identity = system_.disk.identity(name);
     if (outcome == LockOutcome::held) {
       words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
@@ -692,13 +693,13 @@ int Play::play_lines() {
                                           [&] { return system_.waiter.stop_signal() != 0; });
   stop_if_signalled();
   // What reading and ordering a large batch file took is not kept for the play.
-  release_free_memory();
+  system_.os.release_free_memory();
   std::vector<Runner*> runners;
   for (auto& place : places_) runners.push_back(place.get());
   started_ = system_.clock.steady_nanoseconds();
-  PlayProgress progress(options_.batch, batch.size(), before_, started_, system_.terminal);
+  PlayProgress progress(options_.batch, batch.size(), before_, started_,
+                        system_.os.standard_error_is_terminal());
   words_.follow(&progress);
-  Committer committer(system_.disk, *journal_file_);
   std::vector<FinishedRun> ready;
   std::string why;
   std::int64_t last_moment = started_;
@@ -706,7 +707,18 @@ int Play::play_lines() {
                              why)) {
     words_.refuse("cannot write " + quoted(journal_path_) + ": " + why);
   }
+  // From here the journal and the logs are written by the commits' own
+  // thread: a place whose run ended gets its next line while the disk syncs.
+  CommitQueue commits(system_.disk, *journal_file_, system_.os.start_worker());
   bool commit_failed = false;
+  auto commits_stopped = [&] {
+    if (commit_failed) return true;
+    const std::string failure = commits.failure();
+    if (failure.empty()) return false;
+    words_.err(failure);
+    commit_failed = true;
+    return true;
+  };
 
   DispatchWork work;
   work.next_job = [&]() -> std::optional<Job> {
@@ -740,34 +752,24 @@ int Play::play_lines() {
     return true;
   };
   work.after_results = [&] {
-    if (!ready.empty()) {
-      if (!committer.commit(ready, why)) {
-        words_.err(why);
-        commit_failed = true;
-        ready.clear();
-        return false;
-      }
-      played_ += ready.size();
-      ready.clear();
-    }
+    commits.add(std::move(ready));
+    ready.clear();
+    if (commits_stopped()) return false;
+    played_ = commits.committed();
     const std::int64_t now = system_.clock.steady_nanoseconds();
     if (now - last_moment >= MOMENT_EVERY) {
       last_moment = now;
-      // A record cut short would swallow the next one: a journal that cannot
-      // be written stops the play as a log does.
-      if (!journal_file_->append(
-              moment_record(false, {seconds_of_day(system_.clock), before_ + played_, failed_}),
-              false, why)) {
-        words_.err("cannot write " + quoted(journal_path_) + ": " + why);
-        commit_failed = true;
-        return false;
-      }
+      commits.note(
+          moment_record(false, {seconds_of_day(system_.clock), before_ + played_, failed_}));
     }
     words_.progress(progress.update(played_, failed_, now));
     return true;
   };
   work.complain = [&](std::string_view text) { words_.err(text); };
   const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
+  commits.wait();
+  commits_stopped();
+  played_ = commits.committed();
   words_.clear_progress();
   words_.follow(nullptr);
   const int signal = end == DispatchEnd::signalled ? system_.waiter.stop_signal() : 0;
@@ -832,7 +834,7 @@ int Play::run() {
   }
   // One player a batch file: a second one would play every line again.
   LockOutcome outcome;
-  batch_lock_ = lock_file(options_.batch, false, outcome);
+  batch_lock_ = system_.os.lock_file(options_.batch, false, outcome);
   if (outcome == LockOutcome::held) {
     words_.refuse(quoted(options_.batch) + " is being played already");
   }
@@ -875,10 +877,10 @@ int run_player(const std::vector<std::string>& arguments, PlayerSystem& system) 
   const OptionsReading reading = read_play_options(arguments);
   if (!reading.options) {
     if (!reading.problem.empty()) {
-      write_standard_error("zentorio-play: " + reading.problem + "\n");
+      system.os.write_standard_error("zentorio-play: " + reading.problem + "\n");
     }
     if (reading.show_usage) {
-      write_standard_error(PLAY_USAGE);
+      system.os.write_standard_error(PLAY_USAGE);
     }
     return NOTHING_PLAYED;
   }

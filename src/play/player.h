@@ -11,17 +11,23 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/operating_system.h"
 #include "play/dispatcher.h"
+#include "play/runner_maker.h"
 #include "text/clock.h"
 
 namespace zentorio {
 
-/// What the player runs on.
+/// What the player runs on: everything it asks of the system goes through
+/// these three doors.
 struct PlayerSystem {
-  FileSystem& disk;
-  Clock& clock;
-  EventWaiter& waiter;
-  bool terminal = false;  ///< standard error is a terminal
+  PlayerSystem(OperatingSystem& os, EventWaiter& waiter, RunnerMaker& runners)
+      : os(os), waiter(waiter), runners(runners), disk(os.disk()), clock(os.clock()) {}
+  OperatingSystem& os;   ///< files, locks, directories, programs, streams, threads
+  EventWaiter& waiter;   ///< the places' pipes, the stop signals
+  RunnerMaker& runners;  ///< where the runs are started
+  FileSystem& disk;      ///< os.disk()
+  Clock& clock;          ///< os.clock()
 };
 
 /// Runs the player with the arguments after its name; the exit status: 0

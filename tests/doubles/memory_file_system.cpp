@@ -238,10 +238,10 @@ bool MemoryFileSystem::remove_file(const std::string& path) {
   return files.erase(path) > 0;
 }
 
-void MemoryFileSystem::power_cut(double torn) {
+void MemoryFileSystem::power_cut(double torn, const std::set<std::string>& written_back) {
   for (const auto& [path, durable] : synced) {
     std::string& contents = files[path];
-    if (contents.size() > durable) {
+    if (contents.size() > durable && !written_back.count(path)) {
       constexpr std::size_t PAGE = 4096;
       const auto kept =
           static_cast<std::size_t>(static_cast<double>(contents.size() - durable) * torn);

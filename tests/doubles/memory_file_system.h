@@ -30,8 +30,10 @@ class MemoryFileSystem : public FileSystem {
   /// What a power cut leaves: every file appended to since its last sync keeps
   /// its synced bytes and `torn` of the bytes appended after them, up to a
   /// page boundary of the file (a write the disk had begun, a page at a time);
-  /// the other files stay as they are.
-  void power_cut(double torn = 0);
+  /// the other files stay as they are. The files of `written_back` keep every
+  /// byte: the system wrote their pages out before the cut, as it may at any
+  /// time and in any order.
+  void power_cut(double torn = 0, const std::set<std::string>& written_back = {});
 
   /// Contents of every file by path. A file written takes its new contents
   /// only when its sink is closed; until then (or for ever, when it is not

@@ -1,0 +1,93 @@
+#include "memory_system.h"
+
+namespace zentorio {
+
+namespace {
+
+// A lock of the table: given back when destroyed.
+class TableLock : public FileLock {
+ public:
+  TableLock(std::set<std::string>& held, std::string path) : held_(held), path_(std::move(path)) {
+    held_.insert(path_);
+  }
+  ~TableLock() override { held_.erase(path_); }
+
+ private:
+  std::set<std::string>& held_;
+  std::string path_;
+};
+
+class AtOnce : public Worker {
+ public:
+  void post(std::function<void()> task) override { task(); }
+};
+
+}  // namespace
+
+std::unique_ptr<FileLock> MemorySystem::lock_file(const std::string& path, bool create,
+                                                  LockOutcome& outcome) {
+  outcome = LockOutcome::cannot_open;
+  if (!disk_.identity(path)) {
+    std::string why;
+    if (!create || !disk_.open_for_appending(path, AppendMode::or_create, why)) return nullptr;
+  }
+  // As flock: a second lock of the same file is refused, also to this program.
+  if (locked_elsewhere.count(path) || locked_here.count(path)) {
+    outcome = LockOutcome::held;
+    return nullptr;
+  }
+  outcome = LockOutcome::locked;
+  return std::make_unique<TableLock>(locked_here, path);
+}
+
+bool MemorySystem::is_locked_elsewhere(const std::string& path) {
+  return locked_elsewhere.count(path) > 0;
+}
+
+// The disk in memory has no links: a name leads to itself, in the current directory.
+std::optional<PathTarget> MemorySystem::path_target(const std::string& path, bool) {
+  PathTarget target;
+  target.path = path.starts_with('/') ? path : current_directory() + "/" + path;
+  target.kind = disk_.identity(path) ? TargetKind::regular : TargetKind::missing;
+  return target;
+}
+
+bool MemorySystem::is_writable_directory(const std::string& path) {
+  return unwritable_directories.count(path) == 0;
+}
+
+std::string MemorySystem::make_scratch_directory(const std::string& parent,
+                                                 const std::string& prefix, std::string&) {
+  return parent + "/" + prefix + std::to_string(++scratch_made_);
+}
+
+std::vector<std::string> MemorySystem::entries_starting_with(const std::string&,
+                                                             const std::string&) {
+  return {};
+}
+
+void MemorySystem::remove_directory_tree(const std::string&) {}
+
+std::string MemorySystem::find_program(std::string_view name) {
+  return programs.count(std::string(name)) ? "/usr/bin/" + std::string(name) : "";
+}
+
+std::optional<std::string> MemorySystem::environment_variable(const std::string& name) {
+  const auto found = environment.find(name);
+  if (found == environment.end()) return std::nullopt;
+  return found->second;
+}
+
+bool MemorySystem::write_standard_output(std::string_view text) {
+  output += text;
+  return true;
+}
+
+bool MemorySystem::write_standard_error(std::string_view text) {
+  errors += text;
+  return true;
+}
+
+std::unique_ptr<Worker> MemorySystem::start_worker() { return std::make_unique<AtOnce>(); }
+
+}  // namespace zentorio
