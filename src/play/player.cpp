@@ -218,9 +218,6 @@ void Play::check_tools() {
       words_.refuse(
           "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
     }
-    if (find_program("rsync").empty()) {
-      words_.refuse("-S needs rsync to send the robot files (Debian: apt-get install rsync)");
-    }
   }
   if (plays_here_ && find_program("crobots").empty()) {
     words_.refuse("the simulator crobots is not on the PATH");
@@ -388,14 +385,23 @@ void Play::set_up_places() {
   setup.play_token =
       std::to_string(process_number()) + "-" + std::to_string(seconds_of_day(system_.clock));
   // ssh never asks (a host that wants a password or a new host key fails and
-  // its lines go elsewhere), and a host that goes silent is given up.
-  if (!environment_variable("PARALLEL_SSH")) {
+  // its lines go elsewhere), a host that goes silent is given up, and every
+  // ssh to a host goes through one master connection of the play's own, its
+  // socket in the scratch directory (where the path fits a socket's name).
+  if (const std::optional<std::string> ssh = environment_variable("PARALLEL_SSH");
+      ssh && !ssh->empty()) {
+    setup.ssh = *ssh;
+  } else {
     setup.ssh =
         "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
         "-o ServerAliveCountMax=3";
+    if (scratch_.size() + 1 + std::to_string(hosts_->hosts.size()).size() < 100) {
+      setup.control_directory = scratch_;
+    }
   }
-  setup.files.push_back("cr");
-  for (const std::string& robot : reading_.batch.robot_names()) setup.files.push_back(robot);
+  std::vector<std::string> files = {"cr"};
+  for (const std::string& robot : reading_.batch.robot_names()) files.push_back(robot);
+  setup.files = std::make_shared<const HostFiles>(read_host_files(system_.disk, files));
   setup.jobs = jobs;
   setup.timeout_seconds = options_.timeout_seconds;
   for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {

@@ -25,20 +25,9 @@ Environment hosts_environment(const TempDir& dir, Environment extra = {}) {
   return env;
 }
 
-// Every call of the stand-in simulator on the hosts, by host.
+// Every call of the stand-in simulator on a host.
 std::size_t played_on(const TempDir& dir, const std::string& host) {
-  std::size_t calls = 0;
-  const std::string home = dir / ("hosts/" + host);
-  if (DIR* entries = ::opendir(home.c_str())) {
-    while (const dirent* entry = ::readdir(entries)) {
-      const std::string name = entry->d_name;
-      if (name.starts_with(".zentorio-play.")) {
-        calls += count_lines(read_file(home + "/" + name + "/arguments.log"), "[");
-      }
-    }
-    ::closedir(entries);
-  }
-  return calls;
+  return count_lines(read_file(dir / ("hosts/" + host + ".arguments")), "[");
 }
 
 TEST(PlayHosts, AHostDownOrWithoutTheSimulatorFromTheStartLeavesItsLinesToTheOthers) {
@@ -120,6 +109,20 @@ TEST(PlayHosts, WithEveryHostGoneThePlayStopsAndTheNextGoesOn) {
   EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
 }
 
+// The names in the host's home that start with ".zentorio-play.".
+std::vector<std::string> work_directories(const TempDir& dir, const std::string& host) {
+  std::vector<std::string> names;
+  const std::string home = dir / ("hosts/" + host);
+  if (DIR* entries = ::opendir(home.c_str())) {
+    while (const dirent* entry = ::readdir(entries)) {
+      const std::string name = entry->d_name;
+      if (name.starts_with(".zentorio-play.")) names.push_back(name);
+    }
+    ::closedir(entries);
+  }
+  return names;
+}
+
 TEST(PlayHosts, TheWorkDirectoriesOfAKilledPlayGoAtTheNextPlay) {
   TempDir dir;
   write_robots(dir);
@@ -127,23 +130,54 @@ TEST(PlayHosts, TheWorkDirectoriesOfAKilledPlayGoAtTheNextPlay) {
   make_dir(dir / "hosts");
   make_dir(dir / "hold");
   ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  std::vector<std::string> during;
   {
     BackgroundPlayer player(
         dir, {"-S", "2/alpha"},
         player_environment(dir, hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
                                                         {"STAND_IN_HOLD_FOR", "*"}})));
     ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") == 2; }));
+    during = work_directories(dir, "alpha");
     player.kill_all();
   }
-  ASSERT_GE(count_entries(dir / "hosts/alpha", ".zentorio-play."), 1u) << "left behind";
+  ASSERT_EQ(during.size(), 1u);
+  // What a killed play leaves where its connection was cut before it could
+  // clean up (here the kill reached the stand-in host's shell too, or not).
+  make_dir(dir / ("hosts/alpha/" + during[0]));
+  write_file(dir / ("hosts/alpha/" + during[0] + "/alpha.r"), "left behind");
   write_file(dir / "hosts/alpha/.zentorio-play.stale", "another batch file's, kept");
+  const std::size_t before = played_on(dir, "alpha");
 
   const ProcessResult played = play(dir, {"-S", "2/alpha"}, hosts_environment(dir));
   EXPECT_EQ(played.exit_code, 0) << played.err;
-  // The killed play's directory went; the new one holds only what the
-  // stand-in itself wrote there.
-  EXPECT_EQ(played_on(dir, "alpha"), 15u);
-  EXPECT_TRUE(file_exists(dir / "hosts/alpha/.zentorio-play.stale"));
+  EXPECT_EQ(played_on(dir, "alpha") - before, 15u);
+  // The killed play's directory went, and so did this play's own at its end.
+  EXPECT_EQ(work_directories(dir, "alpha"), std::vector<std::string>{".zentorio-play.stale"});
+}
+
+TEST(PlayHosts, TheFilesGoOnceAHostInOneConnectionAndAreCheckedThere) {
+  TempDir dir;
+  write_robots(dir);
+  const std::string batch = create_batch(dir, 2, 1);
+  make_dir(dir / "hosts");
+  const ProcessResult played = play(dir, {"-S", "2/alpha,3/beta"}, hosts_environment(dir));
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
+  // One unpacking of every file a host, and the check of all of them.
+  const std::string calls = read_file(dir / "hosts/calls");
+  for (const std::string host : {"alpha", "beta"}) {
+    std::size_t sent = 0;
+    for (std::size_t at = 0;
+         (at = calls.find(host + " cd .zentorio-play.", at)) != std::string::npos; ++at) {
+      ++sent;
+      const std::size_t end = calls.find('\n', at);
+      const std::string call = calls.substr(at, end - at);
+      EXPECT_NE(call.find("tar -xf - && cksum -- cr alpha.r"), std::string::npos) << call;
+    }
+    EXPECT_EQ(sent, 1u) << host << ":\n" << calls;
+    EXPECT_EQ(work_directories(dir, host), std::vector<std::string>{}) << host;
+  }
+  EXPECT_EQ(calls.find("rsync"), std::string::npos) << calls;
 }
 
 TEST(PlayHosts, ARobotGivenAsALinkTravelsAsItsContents) {
