@@ -29,8 +29,12 @@ constexpr std::size_t KEPT_MESSAGES = 4096;
 // came back from the host.
 constexpr const char* JOB = "eval {2}; printf \"\\n%s\\n\" \"$?\" >&2";
 
-void keep_last(std::string& messages) {
-  if (messages.size() > KEPT_MESSAGES) messages.erase(0, messages.size() - KEPT_MESSAGES);
+// The first and the last of a process's messages: the cause is said in its
+// first line (tar) or its last (ssh).
+void keep_ends(std::string& messages) {
+  if (messages.size() > KEPT_MESSAGES) {
+    messages.erase(KEPT_MESSAGES / 2, messages.size() - KEPT_MESSAGES);
+  }
 }
 
 // The exit status the job wrote at the end of its error output, taken off it.
@@ -317,7 +321,7 @@ void RemoteRunner::read_engine(Engine& engine) {
     close_pipe(engine.child.errors);
     engine.child.errors = -1;
   }
-  keep_last(engine.messages);
+  keep_ends(engine.messages);
 }
 
 void RemoteRunner::connected(std::int64_t now) {
