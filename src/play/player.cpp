@@ -128,6 +128,21 @@ std::string plain_piece(std::string text) {
   return text;
 }
 
+// How long a host may go without answering before it leaves the play, in
+// seconds, when not the default.
+constexpr const char* HOST_SILENCE = "ZENTORIO_PLAY_HOST_SILENCE";
+
+// A number of 1 to 3600, written in digits alone.
+std::optional<int> small_count(const std::string& text) {
+  if (text.empty() || text.size() > 4 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int value = std::stoi(text);
+  if (value < 1 || value > 3600) return std::nullopt;
+  return value;
+}
+
 std::int64_t seconds_of_day(Clock& clock) { return clock.wall_nanoseconds() / SECOND; }
 
 /// One run of the player.
@@ -404,6 +419,14 @@ void Play::set_up_places() {
   setup.files = std::make_shared<const HostFiles>(read_host_files(system_.disk, files));
   setup.jobs = jobs;
   setup.timeout_seconds = options_.timeout_seconds;
+  if (const std::optional<std::string> silence = environment_variable(HOST_SILENCE)) {
+    const std::optional<int> seconds = small_count(*silence);
+    if (!seconds) {
+      words_.refuse(std::string(HOST_SILENCE) + " takes a number of seconds (1 to 3600), not " +
+                    quoted(*silence));
+    }
+    setup.silence_seconds = *seconds;
+  }
   for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
     places_.push_back(std::make_unique<RemoteRunner>(system_.disk, hosts_->hosts[i], i + 1, setup,
                                                      system_.clock.steady_nanoseconds()));

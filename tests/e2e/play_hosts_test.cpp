@@ -180,6 +180,100 @@ TEST(PlayHosts, TheFilesGoOnceAHostInOneConnectionAndAreCheckedThere) {
   EXPECT_EQ(calls.find("rsync"), std::string::npos) << calls;
 }
 
+// Opens the gate of STAND_IN_HOLD for good: the runs waiting read to its
+// end, and those to come find a plain file in its place.
+void open_gate(const TempDir& dir) {
+  const int writer = ::open((dir / "hold/gate").c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  write_file(dir / "hold/open", "");
+  ASSERT_EQ(::rename((dir / "hold/open").c_str(), (dir / "hold/gate").c_str()), 0);
+  ::close(writer);
+}
+
+TEST(PlayHosts, AHostThatLosesARobotFileLeavesThePlayNamedByTheSimulatorsLine) {
+  TempDir dir;
+  write_robots(dir);
+  const std::string batch = create_batch(dir, 3, 2);  // 20 lines
+  make_dir(dir / "hosts");
+  make_dir(dir / "hold");
+  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  const Environment env = hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
+                                                  {"STAND_IN_HOLD_FOR", "*"},
+                                                  {"STAND_IN_SAYS_NOT_FOUND", "1"}});
+  {
+    BackgroundPlayer player(dir, {"-S", "2/beta,:", "-j", "2"}, player_environment(dir, env));
+    ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") >= 4; }));
+    // The runs held on beta have read their robots; those queued there next
+    // find none.
+    const std::vector<std::string> work = work_directories(dir, "beta");
+    ASSERT_EQ(work.size(), 1u);
+    for (const auto& robot : ROBOTS) {
+      std::remove((dir / ("hosts/beta/" + work[0] + "/" + robot.first)).c_str());
+    }
+    open_gate(dir);
+    EXPECT_EQ(player.wait(), 0);
+  }
+  const std::string said = read_file(dir / "player.out");
+  const std::size_t at = said.find("host beta is out of the play (");
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::string line = said.substr(at, said.find('\n', at) - at);
+  EXPECT_TRUE(
+      line.starts_with("host beta is out of the play (the simulator says: robot source "
+                       "file '"))
+      << said;
+  EXPECT_TRUE(line.ends_with("' not found); its lines go to the other machines")) << said;
+  EXPECT_NE(said.find("zentorio-play: start: 20 lines played, 0 failed"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("line "), std::string::npos) << "no line failed:\n" << said;
+  EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
+}
+
+// beta stops answering while its runs wait: it leaves the play once it has
+// said nothing for ZENTORIO_PLAY_HOST_SILENCE seconds, and its lines are
+// played on alpha, whether --timeout ends its runs first or not.
+TEST(PlayHosts, AHostThatHangsLeavesThePlayWithOrWithoutTimeout) {
+  for (const bool timeout : {false, true}) {
+    SCOPED_TRACE(timeout ? "with --timeout" : "without --timeout");
+    TempDir dir;
+    write_robots(dir);
+    const std::string batch = create_batch(dir, 3, 2);  // 20 lines
+    make_dir(dir / "hosts");
+    make_dir(dir / "hold");
+    ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+    const Environment env = hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
+                                                    {"STAND_IN_HOLD_FOR", "*"},
+                                                    {"ZENTORIO_PLAY_HOST_SILENCE", "6"}});
+    std::vector<std::string> args = {"-S", "2/alpha,2/beta"};
+    if (timeout) args.insert(args.end(), {"--timeout", "3"});
+    std::vector<pid_t> stopped;
+    {
+      BackgroundPlayer player(dir, args, player_environment(dir, env));
+      ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") >= 4; }));
+      const std::vector<std::string> work = work_directories(dir, "beta");
+      ASSERT_EQ(work.size(), 1u);
+      for (const std::string& place : {dir / "hosts/beta", dir / ("hosts/beta/" + work[0])}) {
+        for (const pid_t pid : processes_in(place)) {
+          ::kill(pid, SIGSTOP);
+          stopped.push_back(pid);
+        }
+      }
+      ASSERT_FALSE(stopped.empty());
+      open_gate(dir);
+      EXPECT_EQ(player.wait(), 0);
+      for (const pid_t pid : stopped) ::kill(pid, SIGKILL);
+    }
+    const std::string said = read_file(dir / "player.out");
+    EXPECT_NE(said.find("zentorio-play: host beta is out of the play (it did not answer for 6 s); "
+                        "its lines go to the other machines\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("zentorio-play: start: 20 lines played, 0 failed"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("line "), std::string::npos) << "no line failed:\n" << said;
+    EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
+  }
+}
+
 TEST(PlayHosts, ARobotGivenAsALinkTravelsAsItsContents) {
   TempDir dir;
   write_robots(dir);
