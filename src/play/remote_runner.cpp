@@ -109,7 +109,7 @@ std::vector<std::string> robots_of(const Job& job) {
 }  // namespace
 
 bool lies_inside(std::string_view directory, std::string_view path) {
-  while (directory.size() > 1 && directory.back() == '/') directory.remove_suffix(1);
+  while (!directory.empty() && directory.back() == '/') directory.remove_suffix(1);
   if (directory.empty() || path.size() <= directory.size() + 1 ||
       path.substr(0, directory.size()) != directory || path[directory.size()] != '/') {
     return false;

@@ -274,6 +274,28 @@ TEST(PlayHosts, AHostThatHangsLeavesThePlayWithOrWithoutTimeout) {
   }
 }
 
+TEST(PlayHosts, AResultNamedOutsideThePlaysDirectoryIsNeitherReadNorRemoved) {
+  TempDir dir;
+  write_robots(dir);
+  create_batch(dir, 2, 1);
+  make_dir(dir / "hosts");
+  make_dir(dir / "outside");
+  write_file(dir / "outside/stdout", "alpha.r compiled without errors\n");
+  write_file(dir / "outside/keep", "not the player's");
+  const ProcessResult played =
+      play(dir, {"-S", "alpha"},
+           hosts_environment(dir, {{"PATH", STAND_IN + "/astray:" + search_path()},
+                                   {"STAND_IN_OUTSIDE", dir / "outside"}}));
+  EXPECT_EQ(played.exit_code, 1) << played.err;
+  EXPECT_NE(played.err.find("host alpha is out of the play (GNU parallel named a result outside "
+                            "the play's directory "),
+            std::string::npos)
+      << played.err;
+  EXPECT_NE(played.err.find(": " + dir / "outside)"), std::string::npos) << played.err;
+  EXPECT_EQ(read_file(dir / "outside/keep"), "not the player's");
+  EXPECT_TRUE(file_exists(dir / "outside/stdout"));
+}
+
 TEST(PlayHosts, ARobotGivenAsALinkTravelsAsItsContents) {
   TempDir dir;
   write_robots(dir);
