@@ -61,7 +61,7 @@ std::string line_of(const std::string& said, const std::string& host) {
 }
 
 TEST(PlayRealSsh, EveryFileGoesOnceAHostOverOneLoginAndEveryLineIsPlayed) {
-  LoopbackHosts hosts;
+  LoopbackHosts hosts(STAND_IN + "/crobots");
   if (!hosts.why_not().empty()) GTEST_SKIP() << hosts.why_not();
   ASSERT_TRUE(hosts.add("alpha")) << hosts.why_not();
   ASSERT_TRUE(hosts.add("beta")) << hosts.why_not();
@@ -81,7 +81,7 @@ TEST(PlayRealSsh, EveryFileGoesOnceAHostOverOneLoginAndEveryLineIsPlayed) {
 }
 
 TEST(PlayRealSsh, HostsThatCannotTakeTheFilesLeaveTheirLinesToTheOthers) {
-  LoopbackHosts hosts;
+  LoopbackHosts hosts(STAND_IN + "/crobots");
   if (!hosts.why_not().empty()) GTEST_SKIP() << hosts.why_not();
   ASSERT_TRUE(hosts.add("alpha")) << hosts.why_not();
   ASSERT_TRUE(hosts.add("beta", {.read_only_home = true})) << hosts.why_not();

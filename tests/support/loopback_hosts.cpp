@@ -17,7 +17,6 @@
 #include <sstream>
 #include <thread>
 
-#include "play_session.h"
 #include "process.h"
 #include "temp_dir.h"
 
@@ -79,7 +78,7 @@ std::vector<pid_t> processes_of(uid_t uid) {
   return found;
 }
 
-LoopbackHosts::LoopbackHosts() {
+LoopbackHosts::LoopbackHosts(std::string simulator) : simulator_(std::move(simulator)) {
   if (::geteuid() != 0) {
     why_not_ =
         "real ssh servers need root here: each host is a user and a home of its own, made for "
@@ -157,6 +156,14 @@ void LoopbackHosts::add_client_entry(const std::string& name, int port, const st
          << "\n  UserKnownHostsFile " << base_ << "/known_hosts\n  StrictHostKeyChecking yes\n";
 }
 
+std::string LoopbackHosts::share(const std::string& file) {
+  const std::size_t slash = file.rfind('/');
+  const std::string copy = base_ + "/" + file.substr(slash == std::string::npos ? 0 : slash + 1);
+  write_file(copy, read_file(file));
+  ::chmod(copy.c_str(), 0644);
+  return copy;
+}
+
 void LoopbackHosts::add_refusing(const std::string& name) {
   add_client_entry(name, free_port(), "nobody");
 }
@@ -177,7 +184,7 @@ bool LoopbackHosts::add(const std::string& name, Kind kind) {
   make_directory(home + "/.ssh");
   make_directory(home + "/bin");
   write_file(home + "/.ssh/authorized_keys", read_file(base_ + "/client.pub"));
-  write_file(home + "/bin/crobots", read_file(STAND_IN + "/crobots"));
+  write_file(home + "/bin/crobots", read_file(simulator_));
   ::chmod((home + "/bin/crobots").c_str(), 0755);
   ::chmod((home + "/.ssh").c_str(), 0700);
   const std::string owner = server.user + ":" + server.user;
@@ -205,7 +212,7 @@ bool LoopbackHosts::add(const std::string& name, Kind kind) {
                "Port " + std::to_string(server.port) + "\nListenAddress 127.0.0.1\nHostKey " + key +
                    "\nPidFile " + base_ + "/" + name + ".pid\nSetEnv PATH=" + home +
                    "/bin:/usr/bin:/bin STAND_IN_HOSTS=" + base_ + "/" + name +
-                   ".notes STAND_IN_HOST=runs\n");
+                   ".notes STAND_IN_HOST=runs " + kind.environment + "\n");
     ::mkdir((base_ + "/" + name + ".notes").c_str(), 0755);
     run("/bin/chown", {owner, base_ + "/" + name + ".notes"});
     write_file(log, "");

@@ -1,6 +1,6 @@
 // Other machines for the player's tests, as real as one machine allows: each
 // a real OpenSSH server with its stock settings, on a loopback port of its
-// own, with a host key, a user and a home of its own and the stand-in
+// own, with a host key, a user and a home of its own and a stand-in
 // simulator on its PATH; and an ssh client set up to reach each by its name,
 // as a user's ~/.ssh/config would. The servers, the users' processes and the
 // users themselves go with the object.
@@ -17,7 +17,8 @@ namespace zentorio {
 /// A set of loopback ssh servers, each a host of the player's -S list.
 class LoopbackHosts {
  public:
-  LoopbackHosts();
+  /// Hosts whose crobots is a copy of `simulator`.
+  explicit LoopbackHosts(std::string simulator);
   ~LoopbackHosts();
   LoopbackHosts(const LoopbackHosts&) = delete;
   LoopbackHosts& operator=(const LoopbackHosts&) = delete;
@@ -29,10 +30,13 @@ class LoopbackHosts {
   struct Kind {
     bool read_only_home = false;  ///< the user may not write in its home
     bool full_disk = false;       ///< its home is a small file system, nearly full
+    std::string environment;      ///< more of a session's environment: "NAME=VALUE ..."
   };
   /// Starts a server reached as `name`; false, with the reason in why_not(), when it cannot.
   bool add(const std::string& name, Kind kind);
   bool add(const std::string& name) { return add(name, Kind()); }
+  /// A copy of `file` that every host's user may read: its path.
+  std::string share(const std::string& file);
   /// `name` reaches a loopback port where no server listens.
   void add_refusing(const std::string& name);
 
@@ -58,6 +62,7 @@ class LoopbackHosts {
   const Server* find(const std::string& name) const;
   void add_client_entry(const std::string& name, int port, const std::string& user);
 
+  std::string simulator_;
   std::string base_;
   std::string why_not_;
   std::vector<Server> servers_;
