@@ -84,8 +84,12 @@ TEST(PlayRealSsh, HostsThatCannotTakeTheFilesLeaveTheirLinesToTheOthers) {
   LoopbackHosts hosts(STAND_IN + "/crobots");
   if (!hosts.why_not().empty()) GTEST_SKIP() << hosts.why_not();
   ASSERT_TRUE(hosts.add("alpha")) << hosts.why_not();
-  ASSERT_TRUE(hosts.add("beta", {.read_only_home = true})) << hosts.why_not();
-  ASSERT_TRUE(hosts.add("gamma", {.full_disk = true})) << hosts.why_not();
+  LoopbackHosts::Kind read_only;
+  read_only.read_only_home = true;
+  LoopbackHosts::Kind full;
+  full.full_disk = true;
+  ASSERT_TRUE(hosts.add("beta", read_only)) << hosts.why_not();
+  ASSERT_TRUE(hosts.add("gamma", full)) << hosts.why_not();
   hosts.add_refusing("delta");
   TempDir dir;
   write_tournament(dir);
