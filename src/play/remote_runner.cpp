@@ -191,8 +191,11 @@ RemoteRunner::~RemoteRunner() {
 
 std::size_t RemoteRunner::room() const {
   // GNU parallel reads its next job before it reports the last ones: a
-  // second job a slot waits in its input, so it never waits on ours.
-  const std::size_t most = 2 * slots_;
+  // second job a slot waits in its input, so it never waits on ours. While a
+  // renewed engine still runs its last jobs, the host runs no more than its
+  // slots at once all the same: the sessions one connection carries are few
+  // (10 for a stock sshd), and the others would log in on their own.
+  const std::size_t most = engines_.size() > 1 ? slots_ : 2 * slots_;
   if (state_ != State::ready || in_flight_.size() >= most) return 0;
   return most - in_flight_.size();
 }
