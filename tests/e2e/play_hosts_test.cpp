@@ -180,6 +180,23 @@ TEST(PlayHosts, TheFilesGoOnceAHostInOneConnectionAndAreCheckedThere) {
   EXPECT_EQ(calls.find("rsync"), std::string::npos) << calls;
 }
 
+TEST(PlayHosts, AHostsRenewedEngineFindsTheFilesThere) {
+  TempDir dir;
+  write_robots(dir);
+  // More lines than one GNU parallel process of a host of one slot is given (256).
+  std::string batch;
+  for (int line = 0; line < 300; ++line) {
+    batch += "crobots -m1 -l1000 alpha.r beta.r <cr >>crobots.log\n";
+  }
+  write_file(dir / "start", batch);
+  make_dir(dir / "hosts");
+  const ProcessResult played = play(dir, {"-S", "1/alpha"}, hosts_environment(dir));
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(played_on(dir, "alpha"), 300u);
+  EXPECT_EQ(count_lines(read_file(dir / "hosts/calls"), "alpha cd .zentorio-play."), 1u)
+      << "the files went once";
+}
+
 // Opens the gate of STAND_IN_HOLD for good: the runs waiting read to its
 // end, and those to come find a plain file in its place.
 void open_gate(const TempDir& dir) {
