@@ -24,7 +24,7 @@ configure:
 	@grep -qx 'ZENTORIO_WERROR:BOOL=$(WERROR)' $(BUILD)/CMakeCache.txt 2>/dev/null || \
 	  cmake --preset $(PRESET) -B $(BUILD)
 
-# GoogleTest, GNU parallel and rsync, installed through apt-get when they are missing.
+# GoogleTest, GNU parallel and OpenSSH, installed through apt-get when they are missing.
 test-deps:
 	@scripts/install-test-deps
 

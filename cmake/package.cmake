@@ -33,8 +33,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # GNU parallel is the engine of zentorio-play only: zentorio, rapimet and the one-core
 # `sh start` work without it, so it is recommended (apt installs it by default) rather
 # than forced on whoever wants only the parser; zentorio-play names it when missing.
-# rsync and ssh matter only for playing on other machines (-S).
+# ssh matters only for playing on other machines (-S).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "parallel")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "rsync, openssh-client")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "openssh-client")
 
 include(CPack)

@@ -143,6 +143,21 @@ std::string plain_piece(std::string text) {
   return text;
 }
 
+// How long a host may go without answering before it leaves the play, in
+// seconds, when not the default.
+constexpr const char* HOST_SILENCE = "ZENTORIO_PLAY_HOST_SILENCE";
+
+// A number of 1 to 3600, written in digits alone.
+std::optional<int> small_count(const std::string& text) {
+  if (text.empty() || text.size() > 4 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const int value = std::stoi(text);
+  if (value < 1 || value > 3600) return std::nullopt;
+  return value;
+}
+
 std::int64_t seconds_of_day(Clock& clock) { return clock.wall_nanoseconds() / SECOND; }
 
 /// One run of the player.
@@ -236,9 +251,6 @@ void Play::check_tools() {
     if (system_.os.find_program("perl").empty()) {
       words_.refuse(
           "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
-    }
-    if (system_.os.find_program("rsync").empty()) {
-      words_.refuse("-S needs rsync to send the robot files (Debian: apt-get install rsync)");
     }
   }
   if (plays_here_ && system_.os.find_program("crobots").empty()) {
@@ -496,16 +508,33 @@ void Play::set_up_places() {
   setup.play_token = std::to_string(system_.os.process_number()) + "-" +
                      std::to_string(seconds_of_day(system_.clock));
   // ssh never asks (a host that wants a password or a new host key fails and
-  // its lines go elsewhere), and a host that goes silent is given up.
-  if (!system_.os.environment_variable("PARALLEL_SSH")) {
+  // its lines go elsewhere), a host that goes silent is given up, and every
+  // ssh to a host goes through one master connection of the play's own, its
+  // socket in the scratch directory (where the path fits a socket's name).
+  if (const std::optional<std::string> ssh = system_.os.environment_variable("PARALLEL_SSH");
+      ssh && !ssh->empty()) {
+    setup.ssh = *ssh;
+  } else {
     setup.ssh =
         "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
         "-o ServerAliveCountMax=3";
+    if (scratch_.size() + 1 + std::to_string(hosts_->hosts.size()).size() < 100) {
+      setup.control_directory = scratch_;
+    }
   }
-  setup.files.push_back("cr");
-  for (const std::string& robot : reading_.batch.robot_names()) setup.files.push_back(robot);
+  std::vector<std::string> files = {"cr"};
+  for (const std::string& robot : reading_.batch.robot_names()) files.push_back(robot);
+  setup.files = std::make_shared<const HostFiles>(read_host_files(system_.disk, files));
   setup.jobs = jobs;
   setup.timeout_seconds = options_.timeout_seconds;
+  if (const std::optional<std::string> silence = system_.os.environment_variable(HOST_SILENCE)) {
+    const std::optional<int> seconds = small_count(*silence);
+    if (!seconds) {
+      words_.refuse(std::string(HOST_SILENCE) + " takes a number of seconds (1 to 3600), not " +
+                    quoted(*silence));
+    }
+    setup.silence_seconds = *seconds;
+  }
   for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
     places_.push_back(system_.runners.host(system_.disk, hosts_->hosts[i], i + 1, setup,
                                            system_.clock.steady_nanoseconds()));

@@ -1,6 +1,7 @@
 #include "play/remote_runner.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "batch/batch_line.h"
 #include "platform/scratch_directories.h"
@@ -11,22 +12,29 @@ namespace zentorio {
 namespace {
 
 constexpr std::int64_t SECOND = 1000000000;
-// How long a GNU parallel process asked to end may take before it is killed:
-// it ends its jobs on the host first.
+// How long a process asked to end may take before it is killed: GNU parallel
+// ends its jobs on the host first, the play's connection removes the work
+// directory there.
 constexpr std::int64_t GRACE = 2 * SECOND;
-// What the look at a host prints when crobots is on its PATH.
+// What the play's connection prints once the host is looked at, and before
+// that when crobots is on its PATH.
 constexpr std::string_view READY = "zentorio-play: ready";
-// How long the look at a host may take.
-constexpr std::int64_t LOOK_LIMIT = 60 * SECOND;
-// The most of a GNU parallel process's own messages kept for a report.
+constexpr std::string_view HAS_CROBOTS = "zentorio-play: crobots";
+// How long connecting, and then sending the files, may take.
+constexpr std::int64_t READY_LIMIT = 60 * SECOND;
+// The most of a process's own messages kept for a report.
 constexpr std::size_t KEPT_MESSAGES = 4096;
 // A job runs its line's command where GNU parallel sends it, and ends its
 // error output with a line of the exit status: without that line, no result
 // came back from the host.
 constexpr const char* JOB = "eval {2}; printf \"\\n%s\\n\" \"$?\" >&2";
 
-void keep_last(std::string& messages) {
-  if (messages.size() > KEPT_MESSAGES) messages.erase(0, messages.size() - KEPT_MESSAGES);
+// The first and the last of a process's messages: the cause is said in its
+// first line (tar) or its last (ssh).
+void keep_ends(std::string& messages) {
+  if (messages.size() > KEPT_MESSAGES) {
+    messages.erase(KEPT_MESSAGES / 2, messages.size() - KEPT_MESSAGES);
+  }
 }
 
 // The exit status the job wrote at the end of its error output, taken off it.
@@ -35,47 +43,127 @@ std::optional<int> take_status(std::string& errors) {
   const std::size_t start = errors.rfind('\n', errors.size() - 2);
   if (start == std::string::npos) return std::nullopt;
   const std::string digits = errors.substr(start + 1, errors.size() - start - 2);
-  if (digits.empty() || digits.size() > 3 ||
-      digits.find_first_not_of("0123456789") != std::string::npos) {
+  int status = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), status);
+  if (digits.empty() || digits.size() > 3 || error != std::errc() ||
+      end != digits.data() + digits.size()) {
     return std::nullopt;
   }
   errors.erase(start);
-  return std::stoi(digits);
+  return status;
 }
 
-std::string trimmed(std::string text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-  return text;
+std::string trimmed(std::string_view text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.remove_prefix(1);
+  return std::string(text);
+}
+
+// The lines of `text`, without their ends.
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// The first, or the last, line of `text` that says something: a cause in one line.
+std::string first_line(std::string_view text) {
+  for (const std::string_view line : lines_of(text)) {
+    if (!trimmed(line).empty()) return trimmed(line);
+  }
+  return "";
+}
+
+std::string last_line(std::string_view text) {
+  const std::vector<std::string_view> lines = lines_of(text);
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (!trimmed(*line).empty()) return trimmed(*line);
+  }
+  return "";
+}
+
+std::string with(const std::string& cause, const std::string& said) {
+  return said.empty() ? cause : cause + ": " + said;
+}
+
+std::string seconds_text(std::int64_t nanoseconds) {
+  return std::to_string(nanoseconds / SECOND) + " s";
+}
+
+// The robot files a job names: its words that are not options.
+std::vector<std::string> robots_of(const Job& job) {
+  std::vector<std::string> robots;
+  for (std::size_t i = 1; i < job.argv.size(); ++i) {
+    if (!job.argv[i].starts_with('-')) robots.push_back(job.argv[i]);
+  }
+  return robots;
 }
 
 }  // namespace
 
+bool lies_inside(std::string_view directory, std::string_view path) {
+  while (!directory.empty() && directory.back() == '/') directory.remove_suffix(1);
+  if (directory.empty() || path.size() <= directory.size() + 1 ||
+      path.substr(0, directory.size()) != directory || path[directory.size()] != '/') {
+    return false;
+  }
+  std::string_view rest = path.substr(directory.size() + 1);
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view name = rest.substr(0, slash);
+    if (name == "." || name == "..") return false;
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+  }
+  return true;
+}
+
+std::string robot_not_found(std::string_view said, const std::vector<std::string>& robots) {
+  for (const std::string_view line : lines_of(said)) {
+    if (line.find("not found") == std::string_view::npos) continue;
+    for (const std::string& robot : robots) {
+      if (line.find(robot) != std::string_view::npos) return trimmed(line);
+    }
+  }
+  return "";
+}
+
 RemoteRunner::RemoteRunner(FileSystem& disk, Host host, std::size_t index, const RemoteSetup& setup,
                            std::int64_t now)
-    : disk_(disk), host_(std::move(host)), index_(index), setup_(setup) {
-  // The look: the work directories that earlier plays of this batch file
-  // left go (not those of this play, on a host listed twice or a home that
-  // hosts share), and the host says whether crobots is there and how many
-  // processors it has.
+    : disk_(disk),
+      host_(std::move(host)),
+      index_(index),
+      setup_(setup),
+      here_(setup_.work_directory + "." + setup_.play_token + "." + std::to_string(index)) {
+  // The work directories that earlier plays of this batch file left go (not
+  // those of this play, on a host listed twice or a home that hosts share);
+  // then the host says whether crobots is there and how many processors it
+  // has, answers each line it is sent, and at the end removes the play's.
   const std::string base = "./" + setup_.work_directory;
-  const std::string look = "for d in " + base + ".*; do case $d in " + base + "." +
-                           setup_.play_token + ".*) ;; *) rm -rf \"$d\" ;; esac; done; " +
-                           "if command -v crobots >/dev/null 2>&1; then echo '" +
-                           std::string(READY) +
-                           "'; fi; nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || "
-                           "echo 1";
-  ChildLaunch launch;
-  launch.argv = {setup_.parallel, "--nonall", "-S", host_.login, look};
-  launch.environment = engine_environment();
-  look_deadline_ = now + LOOK_LIMIT;
-  std::string why;
-  const std::optional<Child> child = start_child(launch, why);
-  if (!child) {
-    state_ = State::gone;
-    failure_ = "cannot start GNU parallel: " + why;
-    return;
+  const std::string look =
+      "for d in " + base + ".*; do case $d in " + base + "." + setup_.play_token +
+      ".*) ;; *) rm -rf \"$d\" ;; esac; done; mkdir " + here_ +
+      " || exit 1; if command -v crobots >/dev/null 2>&1; then echo '" + std::string(HAS_CROBOTS) +
+      "'; fi; nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 1; echo '" +
+      std::string(READY) + "'; while read -r line; do echo \"$line\"; done; rm -rf " + here_;
+  std::string ssh = setup_.ssh;
+  if (!setup_.control_directory.empty()) {
+    ssh += " -o ControlMaster=yes -o ControlPersist=no -o ControlPath=" +
+           shell_word(setup_.control_directory + "/" + std::to_string(index_));
   }
-  look_.child = *child;
+  ready_by_ = now + READY_LIMIT;
+  std::string why;
+  if (!start_ssh(keeper_, ssh, look, why)) {
+    state_ = State::gone;
+    failure_ = "cannot start ssh: " + why;
+  }
 }
 
 RemoteRunner::~RemoteRunner() {
@@ -85,14 +173,29 @@ RemoteRunner::~RemoteRunner() {
     close_pipe(engine.child.output);
     close_pipe(engine.child.errors);
   };
-  close_all(look_);
+  close_all(transfer_);
   for (Engine& engine : engines_) close_all(engine);
+  // The play's connection removes the work directory there once its input
+  // ends; it is waited for a little, as it ends when the host has done so.
+  close_pipe(keeper_.child.input);
+  keeper_.child.input = -1;
+  for (int round = 0; round < 50 && !keeper_.end && keeper_.child.output >= 0; ++round) {
+    std::vector<Waited> waits = {Waited{keeper_.child.output}};
+    wait_for_events(waits, 100);
+    if (waits[0].ready && read_pipe(keeper_.child.output, keeper_.output) == PipeRead::ended) {
+      break;
+    }
+  }
+  close_all(keeper_);
 }
 
 std::size_t RemoteRunner::room() const {
   // GNU parallel reads its next job before it reports the last ones: a
-  // second job a slot waits in its input, so it never waits on ours.
-  const std::size_t most = 2 * slots_;
+  // second job a slot waits in its input, so it never waits on ours. While a
+  // renewed engine still runs its last jobs, the host runs no more than its
+  // slots at once all the same: the sessions one connection carries are few
+  // (10 for a stock sshd), and the others would log in on their own.
+  const std::size_t most = engines_.size() > 1 ? slots_ : 2 * slots_;
   if (state_ != State::ready || in_flight_.size() >= most) return 0;
   return most - in_flight_.size();
 }
@@ -106,33 +209,34 @@ std::string RemoteRunner::command_of(const Job& job) const {
   return command + (job.compile ? " </dev/null" : " <cr");
 }
 
+std::string RemoteRunner::client_ssh() const {
+  if (setup_.control_directory.empty()) return setup_.ssh;
+  return setup_.ssh + " -o ControlMaster=no -o ControlPath=" +
+         shell_word(setup_.control_directory + "/" + std::to_string(index_));
+}
+
 std::vector<std::pair<std::string, std::string>> RemoteRunner::engine_environment() const {
-  // Links are sent as the files they lead to: a robot given as a link would
-  // otherwise arrive as a link to nothing.
-  std::vector<std::pair<std::string, std::string>> environment = {
-      {"PARALLEL_SHELL", "/bin/sh"}, {"PARALLEL_RSYNC_OPTS", "-rLDzR"}};
-  if (!setup_.ssh.empty()) environment.emplace_back("PARALLEL_SSH", setup_.ssh);
-  return environment;
+  return {{"PARALLEL_SHELL", "/bin/sh"}, {"PARALLEL_SSH", client_ssh()}};
+}
+
+bool RemoteRunner::start_ssh(Engine& engine, const std::string& ssh, const std::string& command,
+                             std::string& why) {
+  // ssh as GNU parallel runs it: the shell reads the setting.
+  ChildLaunch launch;
+  launch.argv = {"/bin/sh", "-c", ssh + " \"$@\"", "sh", host_.login, command};
+  launch.input_pipe = true;
+  const std::optional<Child> child = start_child(launch, why);
+  if (!child) return false;
+  engine.child = *child;
+  return true;
 }
 
 bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
   const std::string suffix = std::to_string(index_) + "." + std::to_string(number);
-  std::vector<std::string> argv = {setup_.parallel,
-                                   "-0",
-                                   "--colsep",
-                                   "\\n",
-                                   "-S",
-                                   "1/" + host_.login,
-                                   "-j",
-                                   std::to_string(slots_),
-                                   "--workdir",
-                                   setup_.work_directory + "." + setup_.play_token + "." +
-                                       std::to_string(index_) + "." + std::to_string(number)};
-  for (const std::string& file : setup_.files) {
-    argv.push_back("--basefile");
-    argv.push_back(file);
-  }
-  for (const char* word : {"--cleanup", "--files", "--tagstring", "{1}"}) argv.emplace_back(word);
+  std::vector<std::string> argv = {
+      setup_.parallel,        "-0",        "--colsep", "\\n", "-S", "1/" + host_.login, "-j",
+      std::to_string(slots_), "--workdir", here_};
+  for (const char* word : {"--files", "--tagstring", "{1}"}) argv.emplace_back(word);
   argv.push_back("--results");
   argv.push_back(setup_.scratch + "/" + suffix + "/{#}/");
   if (setup_.timeout_seconds) {
@@ -179,21 +283,25 @@ void RemoteRunner::start(const Job& job, std::int64_t now) {
 }
 
 void RemoteRunner::add_waits(std::vector<Waited>& waits, std::int64_t& wake_at) const {
+  auto wake = [&](std::int64_t at) {
+    if (at != 0 && (wake_at == 0 || at < wake_at)) wake_at = at;
+  };
   auto add = [&](const Engine& engine) {
+    if (engine.child.pid <= 0 || engine.end) return;
     if (engine.child.output >= 0) waits.push_back(Waited{engine.child.output});
     if (engine.child.errors >= 0) waits.push_back(Waited{engine.child.errors});
     if (engine.child.input >= 0 && !engine.input.empty()) {
       waits.push_back(Waited{engine.child.input, true});
     }
-    if (engine.kill_at != 0 && (wake_at == 0 || engine.kill_at < wake_at)) wake_at = engine.kill_at;
+    wake(engine.kill_at);
   };
-  if (look_.child.pid > 0 && !look_.end) {
-    add(look_);
-    if (state_ == State::looking && (wake_at == 0 || look_deadline_ < wake_at)) {
-      wake_at = look_deadline_;
-    }
-  }
+  add(keeper_);
+  add(transfer_);
   for (const Engine& engine : engines_) add(engine);
+  if (state_ == State::connecting || state_ == State::sending) wake(ready_by_);
+  if (state_ == State::ready) {
+    wake(asked_at_ != 0 ? asked_at_ + setup_.silence_seconds * SECOND : next_ask_);
+  }
 }
 
 void RemoteRunner::read_engine(Engine& engine) {
@@ -216,30 +324,81 @@ void RemoteRunner::read_engine(Engine& engine) {
     close_pipe(engine.child.errors);
     engine.child.errors = -1;
   }
-  keep_last(engine.messages);
+  keep_ends(engine.messages);
 }
 
-void RemoteRunner::end_look() {
-  const std::string said = trimmed(look_.output);
-  if (!look_.end || look_.end->exit_code != 0 || said.empty()) {
-    const std::string messages = trimmed(look_.messages.empty() ? look_.output : look_.messages);
-    fail("it cannot be reached" + (messages.empty() ? std::string() : ": " + messages));
-    return;
+void RemoteRunner::connected(std::int64_t now) {
+  const std::size_t ready = keeper_.output.find(std::string(READY) + "\n");
+  if (ready == std::string::npos || (ready > 0 && keeper_.output[ready - 1] != '\n')) return;
+  const std::vector<std::string_view> said =
+      lines_of(std::string_view(keeper_.output).substr(0, ready));
+  const bool has_crobots = std::find(said.begin(), said.end(), HAS_CROBOTS) != said.end();
+  int count = 1;
+  if (!said.empty()) {
+    const std::string_view processors = said.back();
+    std::from_chars(processors.data(), processors.data() + processors.size(), count);
   }
-  if (said.find(READY) == std::string::npos) {
+  keeper_.output.erase(0, ready + READY.size() + 1);
+  if (!has_crobots) {
     fail("it has no crobots on its PATH");
     return;
   }
-  const std::size_t last = said.rfind('\n');
-  const std::string processors = said.substr(last == std::string::npos ? 0 : last + 1);
-  int count = 1;
-  try {
-    count = std::max(1, std::stoi(processors));
-  } catch (...) {
-  }
-  slots_ = static_cast<std::size_t>(host_.runs ? *host_.runs : setup_.jobs ? *setup_.jobs : count);
+  slots_ = static_cast<std::size_t>(host_.runs    ? *host_.runs
+                                    : setup_.jobs ? *setup_.jobs
+                                                  : std::max(1, count));
   jobs_per_engine_ = std::max<std::size_t>(256, 256 * slots_);
+  // The files, all at once, over the play's connection.
+  std::string why;
+  if (!start_ssh(transfer_, client_ssh(),
+                 "cd " + here_ + " && " + unpack_command(setup_.files->files), why)) {
+    fail("cannot start ssh: " + why);
+    return;
+  }
+  transfer_.input = setup_.files->archive;
+  transfer_.input_closed = true;
+  state_ = State::sending;
+  ready_by_ = now + READY_LIMIT;
+}
+
+void RemoteRunner::sent() {
+  const ChildEnd& end = *transfer_.end;
+  if (end.exit_code == 255) {
+    fail(with("it cannot be reached", last_line(transfer_.messages)));
+    return;
+  }
+  if (end.exit_code != 0) {
+    fail(with("it cannot take the files", first_line(transfer_.messages)));
+    return;
+  }
+  if (transfer_.output != setup_.files->listing) {
+    // The first file that did not arrive as it is here.
+    const std::vector<std::string_view> there = lines_of(transfer_.output);
+    const std::vector<std::string_view> here = lines_of(setup_.files->listing);
+    std::string name;
+    for (std::size_t i = 0; i < here.size() && name.empty(); ++i) {
+      if (i >= there.size() || there[i] != here[i]) name = setup_.files->files[i].name;
+    }
+    fail("the file '" + name + "' did not arrive there whole");
+    return;
+  }
   state_ = State::ready;
+}
+
+void RemoteRunner::ask(std::int64_t now) {
+  ++asked_;
+  asked_at_ = now;
+  keeper_.input += std::to_string(asked_) + "\n";
+}
+
+void RemoteRunner::take_answers(std::int64_t now) {
+  for (std::size_t end; (end = keeper_.output.find('\n')) != std::string::npos;) {
+    const std::string line = keeper_.output.substr(0, end);
+    keeper_.output.erase(0, end + 1);
+    if (asked_at_ != 0 && line == std::to_string(asked_)) {
+      asked_at_ = 0;
+      next_ask_ = now + setup_.silence_seconds * SECOND / 3;
+    }
+  }
 }
 
 void RemoteRunner::take_results(Engine& engine, std::int64_t now, std::vector<JobResult>& results) {
@@ -252,11 +411,15 @@ void RemoteRunner::take_results(Engine& engine, std::int64_t now, std::vector<Jo
     const std::string place = output_file.ends_with("/stdout")
                                   ? output_file.substr(0, output_file.size() - 7)
                                   : output_file;
-    std::size_t tag = 0;
-    try {
-      tag = std::stoul(line.substr(0, tab));
-    } catch (...) {
+    // Only what lies in the play's own directory is read or removed.
+    if (!lies_inside(setup_.scratch, place)) {
+      fail("GNU parallel named a result outside the play's directory " + setup_.scratch + ": " +
+           place);
+      return;
     }
+    std::size_t tag = 0;
+    const std::string digits = line.substr(0, tab);
+    std::from_chars(digits.data(), digits.data() + digits.size(), tag);
     const auto flight = in_flight_.find(tag);
     if (flight == in_flight_.end() || stopped_) {
       remove_directory_tree(place);
@@ -270,21 +433,28 @@ void RemoteRunner::take_results(Engine& engine, std::int64_t now, std::vector<Jo
     result.run.errors = read_whole_file(disk_, place + "/stderr");
     remove_directory_tree(place);
     result.run.exit_code = take_status(result.run.errors);
-    const std::string said = trimmed(result.run.errors);
-    if (!result.run.exit_code) {
+    // The host lost a file: the simulator plays on without the robot.
+    const std::string not_found =
+        robot_not_found(result.run.errors + "\n" + result.run.output, robots_of(result.job));
+    if (!not_found.empty()) {
+      result.place_failure = "the simulator says: " + not_found;
+    } else if (!result.run.exit_code) {
       if (setup_.timeout_seconds &&
           now - started >= static_cast<std::int64_t>(*setup_.timeout_seconds) * SECOND) {
+        // Counted as the run's once the host has answered since: a host that
+        // hangs leaves the play instead.
         result.run.timed_out = true;
-        results.push_back(std::move(result));
+        timed_out_.push_back(std::move(result));
+        held_after_.push_back(asked_ + 1);
         continue;
       }
-      result.place_failure = "no result came back" + (said.empty() ? "" : ": " + said);
+      result.place_failure = with("no result came back", last_line(result.run.errors));
     } else if (*result.run.exit_code == 255) {
-      result.place_failure = "ssh failed (exit status 255)" + (said.empty() ? "" : ": " + said);
+      result.place_failure = with("ssh failed (exit status 255)", last_line(result.run.errors));
     } else if (*result.run.exit_code == 126 || *result.run.exit_code == 127) {
-      result.place_failure = "crobots cannot be run there (exit status " +
-                             std::to_string(*result.run.exit_code) + ")" +
-                             (said.empty() ? "" : ": " + said);
+      result.place_failure = with(
+          "crobots cannot be run there (exit status " + std::to_string(*result.run.exit_code) + ")",
+          last_line(result.run.errors));
     }
     if (!result.place_failure.empty()) {
       const std::string why = result.place_failure;
@@ -308,31 +478,75 @@ void RemoteRunner::fail(const std::string& why) {
     if (!stopped_) given_back_.push_back(std::move(result));
   }
   in_flight_.clear();
-  for (Engine& engine : engines_) {
-    if (!engine.end && engine.kill_at == 0) {
+  for (JobResult& result : timed_out_) {
+    result.place_failure = failure_;
+    if (!stopped_) given_back_.push_back(std::move(result));
+  }
+  timed_out_.clear();
+  held_after_.clear();
+  auto end = [](Engine& engine) {
+    if (engine.child.pid > 0 && !engine.end && engine.kill_at == 0) {
       end_child(engine.child.pid, false);
       engine.kill_at = 1;  // set properly at the next poll
     }
-  }
+  };
+  end(transfer_);
+  for (Engine& engine : engines_) end(engine);
+  // The play's connection is closed now: the host removes the work
+  // directory, or, when it does not answer, the connection is ended.
+  keeper_.input.clear();
+  keeper_.input_closed = true;
+  if (keeper_.child.pid > 0 && !keeper_.end && keeper_.kill_at == 0) keeper_.kill_at = 1;
 }
 
 void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
                         std::vector<JobResult>& results) {
   for (const ChildEnd& end : ended) {
-    if (end.pid == look_.child.pid && !look_.end) look_.end = end;
+    for (Engine* engine : {&keeper_, &transfer_}) {
+      if (end.pid == engine->child.pid && !engine->end) engine->end = end;
+    }
     for (Engine& engine : engines_) {
       if (end.pid == engine.child.pid && !engine.end) engine.end = end;
     }
   }
-  if (look_.child.pid > 0 && (look_.child.output >= 0 || look_.child.errors >= 0 || look_.end)) {
-    read_engine(look_);
-    if (look_.end) {
-      for (int* fd : {&look_.child.output, &look_.child.errors}) {
+  auto settle = [&](Engine& engine) {
+    if (engine.kill_at == 1) engine.kill_at = now + GRACE;
+    read_engine(engine);
+    if (engine.end) {
+      read_engine(engine);
+      for (int* fd : {&engine.child.input, &engine.child.output, &engine.child.errors}) {
         close_pipe(*fd);
         *fd = -1;
       }
-      if (state_ == State::looking) end_look();
-      look_.child.pid = -1;
+    } else if (engine.kill_at != 0 && now >= engine.kill_at) {
+      end_child(engine.child.pid, true);
+    }
+  };
+
+  if (keeper_.child.pid > 0) {
+    settle(keeper_);
+    if (state_ == State::connecting) connected(now);
+    if (state_ == State::ready || state_ == State::sending) take_answers(now);
+    if (keeper_.end && !keeper_.done) {
+      keeper_.done = true;
+    }
+    if (keeper_.done && state_ != State::gone && !stopped_) {
+      const std::string said = last_line(keeper_.messages);
+      if (state_ == State::connecting && keeper_.end->exit_code != 255 &&
+          keeper_.end->exit_code > 0) {
+        fail(with("it cannot take the files", first_line(keeper_.messages)));
+      } else if (state_ == State::connecting) {
+        fail(with("it cannot be reached", said));
+      } else {
+        fail(with("the connection to it ended", said));
+      }
+    }
+  }
+  if (transfer_.child.pid > 0) {
+    settle(transfer_);
+    if (transfer_.end && !transfer_.done) {
+      transfer_.done = true;
+      if (state_ == State::sending) sent();
     }
   }
   for (Engine& engine : engines_) {
@@ -357,21 +571,35 @@ void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
     const bool lost = std::any_of(in_flight_.begin(), in_flight_.end(), [&](const auto& entry) {
       return entry.second.engine == engine.number;
     });
-    if (lost) {
-      const std::string messages = trimmed(engine.messages);
-      fail("GNU parallel ended" + (messages.empty() ? std::string() : ": " + messages));
-    }
+    if (lost) fail(with("GNU parallel ended", last_line(engine.messages)));
   }
   engines_.erase(std::remove_if(engines_.begin(), engines_.end(),
                                 [](const Engine& engine) { return engine.end.has_value(); }),
                  engines_.end());
-  if (state_ == State::looking && !look_.end && now >= look_deadline_) {
-    fail("it did not answer within " + std::to_string(LOOK_LIMIT / SECOND) + " s");
-    end_child(look_.child.pid, false);
-    look_.kill_at = now + GRACE;
+
+  if ((state_ == State::connecting || state_ == State::sending) && now >= ready_by_) {
+    fail(std::string(state_ == State::connecting ? "it did not answer"
+                                                 : "the files did not arrive") +
+         " within " + seconds_text(READY_LIMIT));
   }
-  if (look_.kill_at != 0 && !look_.end && look_.child.pid > 0 && now >= look_.kill_at) {
-    end_child(look_.child.pid, true);
+  if (state_ == State::ready) {
+    // Runs ended by --timeout count as the runs' once the host answers a
+    // question put after they ended.
+    for (std::size_t i = 0; i < timed_out_.size();) {
+      if (asked_at_ == 0 && held_after_[i] <= asked_) {
+        results.push_back(std::move(timed_out_[i]));
+        timed_out_.erase(timed_out_.begin() + static_cast<std::ptrdiff_t>(i));
+        held_after_.erase(held_after_.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    if (asked_at_ != 0 && now - asked_at_ >= setup_.silence_seconds * SECOND) {
+      fail("it did not answer for " + seconds_text(now - asked_at_));
+    } else if (asked_at_ == 0 && (now >= next_ask_ || !timed_out_.empty())) {
+      ask(now);
+      read_engine(keeper_);
+    }
   }
   for (JobResult& result : given_back_) results.push_back(std::move(result));
   given_back_.clear();
@@ -388,9 +616,13 @@ void RemoteRunner::stop(std::int64_t now) {
   state_ = State::gone;
   in_flight_.clear();
   given_back_.clear();
-  if (look_.child.pid > 0 && !look_.end) {
-    end_child(look_.child.pid, false);
-    look_.kill_at = now + GRACE;
+  timed_out_.clear();
+  held_after_.clear();
+  for (Engine* engine : {&transfer_}) {
+    if (engine->child.pid > 0 && !engine->end) {
+      end_child(engine->child.pid, false);
+      engine->kill_at = now + GRACE;
+    }
   }
   for (Engine& engine : engines_) {
     if (!engine.end) {
@@ -401,8 +633,13 @@ void RemoteRunner::stop(std::int64_t now) {
 }
 
 bool RemoteRunner::busy() const {
-  return (look_.child.pid > 0 && !look_.end) || !engines_.empty() || !in_flight_.empty() ||
-         !given_back_.empty();
+  // The play's connection counts while the host gets ready, and once closed
+  // while it ends.
+  const bool keeper = keeper_.child.pid > 0 && !keeper_.end &&
+                      (state_ == State::connecting || keeper_.kill_at != 0);
+  const bool transfer = transfer_.child.pid > 0 && !transfer_.end;
+  return keeper || transfer || !engines_.empty() || !in_flight_.empty() || !given_back_.empty() ||
+         !timed_out_.empty();
 }
 
 }  // namespace zentorio

@@ -1,24 +1,34 @@
-// Another machine as a place of the play, reached through GNU parallel, the
-// engine for other machines: it logs in with ssh, sends the robot files and
-// cr to a work directory of the play's own (with rsync, contents and never
-// links), runs each job there and brings its output back. One GNU parallel
-// process a host, started anew every few thousand jobs, so that no process
-// grows with the tournament and hosts do not wait on each other's engine.
+// Another machine as a place of the play, reached with ssh, and through GNU
+// parallel, the engine for other machines, for the runs themselves.
 //
-// Before its first job the host is looked at once: what an earlier, killed
-// play of the same batch file left there is removed, and a host that cannot
-// be reached or has no crobots on its PATH plays nothing. A host that fails
-// during the play (ssh gives up, no result comes back) plays no more: its jobs
-// go back to the other places.
+// A host is first given a connection of the play's own that stays open to the
+// end of the play: it removes what an earlier, killed play of the same batch
+// file left there, makes the play's work directory, says whether crobots is
+// on the PATH and how many processors there are, and then answers each line
+// it is sent, so that a host that hangs is found; when the play closes it, it
+// removes the work directory. With the player's own ssh it is the master
+// connection that every later ssh to the host goes through, so the host sees
+// one login a play. Then cr and the robot files go over one more ssh, as one
+// tar archive, and `cksum` there must print what it prints here before the
+// host gets a line. The runs go to one GNU parallel process a host, started
+// anew every few thousand jobs so that none grows with the tournament; the
+// files stay in the work directory for all of them.
+//
+// A host that cannot be reached, cannot take the files, has no crobots, lost
+// a file (the simulator says that a robot file is not found), or stops
+// answering plays no more: its jobs go back to the other places.
 #pragma once
 
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "play/host_files.h"
 #include "play/host_list.h"
 #include "play/runner.h"
 
@@ -27,24 +37,40 @@ namespace zentorio {
 /// What every host of a play shares.
 struct RemoteSetup {
   std::string parallel;  ///< the GNU parallel program
-  std::string scratch;   ///< a local directory for the runs' results
+  std::string scratch;   ///< a local directory of the play's own for the runs' results
   /// The start of the names of the batch file's work directories there; this
-  /// play's go on with `play_token`, the host's number and the engine's.
+  /// play's go on with `play_token` and the host's number.
   std::string work_directory;
   std::string play_token;
-  /// ssh as GNU parallel is to run it (PARALLEL_SSH); empty: as set outside.
+  /// ssh as the shell reads it: the user's PARALLEL_SSH, or the player's own.
   std::string ssh;
-  std::vector<std::string> files;  ///< sent to each host: cr and the robot files
-  std::optional<int> jobs;         ///< -j: runs at once on each machine
+  /// Where the master connections of the player's own ssh keep their
+  /// sockets; empty: no master (the user's PARALLEL_SSH decides).
+  std::string control_directory;
+  std::shared_ptr<const HostFiles> files;  ///< sent to each host: cr and the robot files
+  std::optional<int> jobs;                 ///< -j: runs at once on each machine
   std::optional<int> timeout_seconds;
+  /// A host that does not answer for this long is out of the play.
+  int silence_seconds = 45;
 };
+
+/// Whether `path` names something strictly inside `directory` (no "." or
+/// ".." among its names).
+bool lies_inside(std::string_view directory, std::string_view path);
+
+/// The line of what a run said on which the simulator says a robot file of
+/// `robots` is not found; empty when there is none.
+std::string robot_not_found(std::string_view said, const std::vector<std::string>& robots);
 
 /// Runs jobs on one host through GNU parallel.
 class RemoteRunner : public Runner {
  public:
-  /// Looks at the host at once; `now` (steady nanoseconds) starts the time the look may take.
+  /// Connects to the host at once; `now` (steady nanoseconds) starts the
+  /// time the connection and the files may take.
   RemoteRunner(FileSystem& disk, Host host, std::size_t index, const RemoteSetup& setup,
                std::int64_t now);
+  /// Ends what still runs, then closes the play's connection, so that the
+  /// host removes the work directory.
   ~RemoteRunner() override;
 
   std::string place() const override { return "host " + host_.login; }
@@ -60,18 +86,20 @@ class RemoteRunner : public Runner {
   std::string failure() const override { return stopped_ ? "" : failure_; }
 
  private:
-  enum class State { looking, ready, gone };
+  enum class State { connecting, sending, ready, gone };
 
-  /// A GNU parallel process of this host, or the look before them.
+  /// A process of this host: the play's connection, the sending of the
+  /// files, or a GNU parallel process.
   struct Engine {
     std::size_t number = 0;
     Child child;
     std::string output;    ///< what it printed and was not yet taken
     std::string messages;  ///< its own standard error, the last of it
-    std::string input;     ///< job records not yet written to it
+    std::string input;     ///< what is not yet written to it
     std::size_t fed = 0;   ///< jobs given to it
     bool input_closed = false;
     std::optional<ChildEnd> end;
+    bool done = false;  ///< its end was taken
     std::int64_t kill_at = 0;
   };
 
@@ -82,11 +110,17 @@ class RemoteRunner : public Runner {
     std::int64_t started = 0;
   };
 
+  bool start_ssh(Engine& engine, const std::string& ssh, const std::string& command,
+                 std::string& why);
   bool start_engine(std::size_t number, std::string& why);
+  std::string client_ssh() const;
   std::vector<std::pair<std::string, std::string>> engine_environment() const;
   void read_engine(Engine& engine);
   void take_results(Engine& engine, std::int64_t now, std::vector<JobResult>& results);
-  void end_look();
+  void take_answers(std::int64_t now);
+  void connected(std::int64_t now);
+  void sent();
+  void ask(std::int64_t now);
   /// The host is gone: every job out goes back, and its processes end.
   void fail(const std::string& why);
   std::string command_of(const Job& job) const;
@@ -95,18 +129,24 @@ class RemoteRunner : public Runner {
   Host host_;
   std::size_t index_;
   RemoteSetup setup_;
-  State state_ = State::looking;
+  std::string here_;  ///< the play's work directory there, from the home
+  State state_ = State::connecting;
   std::size_t slots_ = 0;
   std::size_t jobs_per_engine_ = 0;
-  Engine look_;
-  std::int64_t look_deadline_ = 0;
+  Engine keeper_;               ///< the play's own connection
+  Engine transfer_;             ///< the files on their way
+  std::int64_t ready_by_ = 0;   ///< when the host must be ready to play
+  std::size_t asked_ = 0;       ///< the last question put to the keeper
+  std::int64_t asked_at_ = 0;   ///< when it was put, while unanswered (0: answered)
+  std::int64_t next_ask_ = 0;   ///< when to ask next
   std::deque<Engine> engines_;  ///< the current one last
   std::size_t next_engine_ = 1;
   std::map<std::size_t, InFlight> in_flight_;  ///< by the tag given to GNU parallel
   std::size_t next_tag_ = 1;
-  std::vector<JobResult> given_back_;  ///< jobs of a failure, handed over at the next poll
-  std::string failure_;                ///< why the host is gone
-  bool failure_reported_ = false;
+  std::vector<JobResult> given_back_;    ///< jobs of a failure, handed over at the next poll
+  std::vector<JobResult> timed_out_;     ///< ended by --timeout: the host must answer first
+  std::vector<std::size_t> held_after_;  ///< for each, the question it must answer
+  std::string failure_;                  ///< why the host is gone
   bool stopped_ = false;
 };
 

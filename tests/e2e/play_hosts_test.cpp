@@ -25,20 +25,9 @@ Environment hosts_environment(const TempDir& dir, Environment extra = {}) {
   return env;
 }
 
-// Every call of the stand-in simulator on the hosts, by host.
+// Every call of the stand-in simulator on a host.
 std::size_t played_on(const TempDir& dir, const std::string& host) {
-  std::size_t calls = 0;
-  const std::string home = dir / ("hosts/" + host);
-  if (DIR* entries = ::opendir(home.c_str())) {
-    while (const dirent* entry = ::readdir(entries)) {
-      const std::string name = entry->d_name;
-      if (name.starts_with(".zentorio-play.")) {
-        calls += count_lines(read_file(home + "/" + name + "/arguments.log"), "[");
-      }
-    }
-    ::closedir(entries);
-  }
-  return calls;
+  return count_lines(read_file(dir / ("hosts/" + host + ".arguments")), "[");
 }
 
 TEST(PlayHosts, AHostDownOrWithoutTheSimulatorFromTheStartLeavesItsLinesToTheOthers) {
@@ -120,6 +109,20 @@ TEST(PlayHosts, WithEveryHostGoneThePlayStopsAndTheNextGoesOn) {
   EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
 }
 
+// The names in the host's home that start with ".zentorio-play.".
+std::vector<std::string> work_directories(const TempDir& dir, const std::string& host) {
+  std::vector<std::string> names;
+  const std::string home = dir / ("hosts/" + host);
+  if (DIR* entries = ::opendir(home.c_str())) {
+    while (const dirent* entry = ::readdir(entries)) {
+      const std::string name = entry->d_name;
+      if (name.starts_with(".zentorio-play.")) names.push_back(name);
+    }
+    ::closedir(entries);
+  }
+  return names;
+}
+
 TEST(PlayHosts, TheWorkDirectoriesOfAKilledPlayGoAtTheNextPlay) {
   TempDir dir;
   write_robots(dir);
@@ -127,23 +130,187 @@ TEST(PlayHosts, TheWorkDirectoriesOfAKilledPlayGoAtTheNextPlay) {
   make_dir(dir / "hosts");
   make_dir(dir / "hold");
   ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  std::vector<std::string> during;
   {
     BackgroundPlayer player(
         dir, {"-S", "2/alpha"},
         player_environment(dir, hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
                                                         {"STAND_IN_HOLD_FOR", "*"}})));
     ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") == 2; }));
+    during = work_directories(dir, "alpha");
     player.kill_all();
   }
-  ASSERT_GE(count_entries(dir / "hosts/alpha", ".zentorio-play."), 1u) << "left behind";
+  ASSERT_EQ(during.size(), 1u);
+  // What a killed play leaves where its connection was cut before it could
+  // clean up (here the kill reached the stand-in host's shell too, or not).
+  make_dir(dir / ("hosts/alpha/" + during[0]));
+  write_file(dir / ("hosts/alpha/" + during[0] + "/alpha.r"), "left behind");
   write_file(dir / "hosts/alpha/.zentorio-play.stale", "another batch file's, kept");
+  const std::size_t before = played_on(dir, "alpha");
 
   const ProcessResult played = play(dir, {"-S", "2/alpha"}, hosts_environment(dir));
   EXPECT_EQ(played.exit_code, 0) << played.err;
-  // The killed play's directory went; the new one holds only what the
-  // stand-in itself wrote there.
-  EXPECT_EQ(played_on(dir, "alpha"), 15u);
-  EXPECT_TRUE(file_exists(dir / "hosts/alpha/.zentorio-play.stale"));
+  EXPECT_EQ(played_on(dir, "alpha") - before, 15u);
+  // The killed play's directory went, and so did this play's own at its end.
+  EXPECT_EQ(work_directories(dir, "alpha"), std::vector<std::string>{".zentorio-play.stale"});
+}
+
+TEST(PlayHosts, TheFilesGoOnceAHostInOneConnectionAndAreCheckedThere) {
+  TempDir dir;
+  write_robots(dir);
+  const std::string batch = create_batch(dir, 2, 1);
+  make_dir(dir / "hosts");
+  const ProcessResult played = play(dir, {"-S", "2/alpha,3/beta"}, hosts_environment(dir));
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
+  // One unpacking of every file a host, and the check of all of them.
+  const std::string calls = read_file(dir / "hosts/calls");
+  for (const std::string host : {"alpha", "beta"}) {
+    std::size_t sent = 0;
+    for (std::size_t at = 0;
+         (at = calls.find(host + " cd .zentorio-play.", at)) != std::string::npos; ++at) {
+      ++sent;
+      const std::size_t end = calls.find('\n', at);
+      const std::string call = calls.substr(at, end - at);
+      EXPECT_NE(call.find("tar -xf - && cksum -- cr alpha.r"), std::string::npos) << call;
+    }
+    EXPECT_EQ(sent, 1u) << host << ":\n" << calls;
+    EXPECT_EQ(work_directories(dir, host), std::vector<std::string>{}) << host;
+  }
+  EXPECT_EQ(calls.find("rsync"), std::string::npos) << calls;
+}
+
+TEST(PlayHosts, AHostsRenewedEngineFindsTheFilesThere) {
+  TempDir dir;
+  write_robots(dir);
+  // More lines than one GNU parallel process of a host of one slot is given (256).
+  std::string batch;
+  for (int line = 0; line < 300; ++line) {
+    batch += "crobots -m1 -l1000 alpha.r beta.r <cr >>crobots.log\n";
+  }
+  write_file(dir / "start", batch);
+  make_dir(dir / "hosts");
+  const ProcessResult played = play(dir, {"-S", "1/alpha"}, hosts_environment(dir));
+  EXPECT_EQ(played.exit_code, 0) << played.err;
+  EXPECT_EQ(played_on(dir, "alpha"), 300u);
+  EXPECT_EQ(count_lines(read_file(dir / "hosts/calls"), "alpha cd .zentorio-play."), 1u)
+      << "the files went once";
+}
+
+// Opens the gate of STAND_IN_HOLD for good: the runs waiting read to its
+// end, and those to come find a plain file in its place.
+void open_gate(const TempDir& dir) {
+  const int writer = ::open((dir / "hold/gate").c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  write_file(dir / "hold/open", "");
+  ASSERT_EQ(::rename((dir / "hold/open").c_str(), (dir / "hold/gate").c_str()), 0);
+  ::close(writer);
+}
+
+TEST(PlayHosts, AHostThatLosesARobotFileLeavesThePlayNamedByTheSimulatorsLine) {
+  TempDir dir;
+  write_robots(dir);
+  const std::string batch = create_batch(dir, 3, 2);  // 20 lines
+  make_dir(dir / "hosts");
+  make_dir(dir / "hold");
+  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  const Environment env = hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
+                                                  {"STAND_IN_HOLD_FOR", "*"},
+                                                  {"STAND_IN_SAYS_NOT_FOUND", "1"}});
+  {
+    BackgroundPlayer player(dir, {"-S", "2/beta,:", "-j", "2"}, player_environment(dir, env));
+    ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") >= 4; }));
+    // The runs held on beta have read their robots; those queued there next
+    // find none.
+    const std::vector<std::string> work = work_directories(dir, "beta");
+    ASSERT_EQ(work.size(), 1u);
+    for (const auto& robot : ROBOTS) {
+      std::remove((dir / ("hosts/beta/" + work[0] + "/" + robot.first)).c_str());
+    }
+    open_gate(dir);
+    EXPECT_EQ(player.wait(), 0);
+  }
+  const std::string said = read_file(dir / "player.out");
+  const std::size_t at = said.find("host beta is out of the play (");
+  ASSERT_NE(at, std::string::npos) << said;
+  const std::string line = said.substr(at, said.find('\n', at) - at);
+  EXPECT_TRUE(
+      line.starts_with("host beta is out of the play (the simulator says: robot source "
+                       "file '"))
+      << said;
+  EXPECT_TRUE(line.ends_with("' not found); its lines go to the other machines")) << said;
+  EXPECT_NE(said.find("zentorio-play: start: 20 lines played, 0 failed"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("line "), std::string::npos) << "no line failed:\n" << said;
+  EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
+}
+
+// beta stops answering while its runs wait: it leaves the play once it has
+// said nothing for ZENTORIO_PLAY_HOST_SILENCE seconds, and its lines are
+// played on alpha, whether --timeout ends its runs first or not.
+TEST(PlayHosts, AHostThatHangsLeavesThePlayWithOrWithoutTimeout) {
+  for (const bool timeout : {false, true}) {
+    SCOPED_TRACE(timeout ? "with --timeout" : "without --timeout");
+    TempDir dir;
+    write_robots(dir);
+    const std::string batch = create_batch(dir, 3, 2);  // 20 lines
+    make_dir(dir / "hosts");
+    make_dir(dir / "hold");
+    ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+    const Environment env = hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
+                                                    {"STAND_IN_HOLD_FOR", "*"},
+                                                    {"ZENTORIO_PLAY_HOST_SILENCE", "6"}});
+    std::vector<std::string> args = {"-S", "2/alpha,2/beta"};
+    if (timeout) args.insert(args.end(), {"--timeout", "3"});
+    std::vector<pid_t> stopped;
+    {
+      BackgroundPlayer player(dir, args, player_environment(dir, env));
+      ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") >= 4; }));
+      const std::vector<std::string> work = work_directories(dir, "beta");
+      ASSERT_EQ(work.size(), 1u);
+      for (const std::string& place : {dir / "hosts/beta", dir / ("hosts/beta/" + work[0])}) {
+        for (const pid_t pid : processes_in(place)) {
+          ::kill(pid, SIGSTOP);
+          stopped.push_back(pid);
+        }
+      }
+      ASSERT_FALSE(stopped.empty());
+      open_gate(dir);
+      EXPECT_EQ(player.wait(), 0);
+      for (const pid_t pid : stopped) ::kill(pid, SIGKILL);
+    }
+    const std::string said = read_file(dir / "player.out");
+    EXPECT_NE(said.find("zentorio-play: host beta is out of the play (it did not answer for 6 s); "
+                        "its lines go to the other machines\n"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("zentorio-play: start: 20 lines played, 0 failed"), std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("line "), std::string::npos) << "no line failed:\n" << said;
+    EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
+  }
+}
+
+TEST(PlayHosts, AResultNamedOutsideThePlaysDirectoryIsNeitherReadNorRemoved) {
+  TempDir dir;
+  write_robots(dir);
+  create_batch(dir, 2, 1);
+  make_dir(dir / "hosts");
+  make_dir(dir / "outside");
+  write_file(dir / "outside/stdout", "alpha.r compiled without errors\n");
+  write_file(dir / "outside/keep", "not the player's");
+  const ProcessResult played =
+      play(dir, {"-S", "alpha"},
+           hosts_environment(dir, {{"PATH", STAND_IN + "/astray:" + search_path()},
+                                   {"STAND_IN_OUTSIDE", dir / "outside"}}));
+  EXPECT_EQ(played.exit_code, 1) << played.err;
+  EXPECT_NE(played.err.find("host alpha is out of the play (GNU parallel named a result outside "
+                            "the play's directory "),
+            std::string::npos)
+      << played.err;
+  EXPECT_NE(played.err.find(": " + dir / "outside)"), std::string::npos) << played.err;
+  EXPECT_EQ(read_file(dir / "outside/keep"), "not the player's");
+  EXPECT_TRUE(file_exists(dir / "outside/stdout"));
 }
 
 TEST(PlayHosts, ARobotGivenAsALinkTravelsAsItsContents) {

@@ -187,18 +187,10 @@ TEST(Play, OnTwoOtherHostsTheFilesTravelAndTheRunsComeBackWhole) {
   EXPECT_FALSE(file_exists(dir / "arguments.log")) << "nothing was played here";
 
   std::size_t calls = 0;
-  for (const char* host : {"alpha", "beta"}) {
-    const std::string home = dir / "hosts/" + host;
-    DIR* entries = ::opendir(home.c_str());
-    ASSERT_NE(entries, nullptr) << host;
-    while (const dirent* entry = ::readdir(entries)) {
-      const std::string name = entry->d_name;
-      if (name == "." || name == "..") continue;
-      // Only the stand-in's own record of what it played is left behind.
-      calls += count_lines(read_file(home + "/" + name + "/arguments.log"), "[");
-      EXPECT_EQ(count_entries(home + "/" + name, ""), 3u) << host << ": . .. arguments.log";
-    }
-    ::closedir(entries);
+  for (const std::string host : {"alpha", "beta"}) {
+    calls += count_lines(read_file(dir / ("hosts/" + host + ".arguments")), "[");
+    // Nothing of the play is left in the host's home.
+    EXPECT_EQ(count_entries(dir / ("hosts/" + host), ""), 2u) << host << ": . ..";
   }
   EXPECT_EQ(calls, count_lines(batch, "crobots"));
 }
