@@ -14,8 +14,8 @@
 //                                        an append cut short by a kill or a power
 //                                        cut ends
 //   done LINE ;                          the run of LINE is in its log
-//   start SECONDS LINES ;                a play began (time of day in seconds,
-//                                        lines played by then)
+//   start SECONDS LINES ;                a play began (the wall clock's seconds
+//                                        since the epoch, lines played by then)
 //   progress SECONDS LINES [FAILED] ;    lines played by then, and the lines
 //                                        this play failed (left out when none)
 //
@@ -63,7 +63,7 @@ Intent intent_of(std::size_t line, std::uint64_t size, std::string_view bytes);
 /// boundary, shorter than `length`, in order.
 std::vector<std::uint64_t> prefix_lengths(std::uint64_t size, std::uint64_t length);
 
-/// A moment of a play: the time of day, in seconds, the lines played by
+/// A moment of a play: the wall clock's seconds since the epoch, the lines played by
 /// then, and the lines this play failed by then.
 struct PlayMoment {
   std::int64_t seconds = 0;

@@ -19,7 +19,7 @@ struct StatusFacts {
   std::size_t played = 0;           ///< lines the journal records as done
   std::vector<PlayMoment> moments;  ///< of the last play, its start first
   bool running = false;             ///< a play holds the batch file now
-  std::int64_t now_seconds = 0;     ///< the time of day, in seconds
+  std::int64_t now_seconds = 0;     ///< the wall clock's seconds since the epoch
 };
 
 /// The lines of the status report.

@@ -158,7 +158,8 @@ std::optional<int> small_count(const std::string& text) {
   return value;
 }
 
-std::int64_t seconds_of_day(Clock& clock) { return clock.wall_nanoseconds() / SECOND; }
+// The wall clock in seconds since the epoch, as the journal notes its moments.
+std::int64_t wall_seconds(Clock& clock) { return clock.wall_nanoseconds() / SECOND; }
 
 /// One run of the player.
 class Play {
@@ -300,7 +301,7 @@ int Play::status() {
   facts.played = journal_.done.count();
   facts.moments = journal_.moments;
   facts.running = system_.os.is_locked_elsewhere(options_.batch);
-  facts.now_seconds = seconds_of_day(system_.clock);
+  facts.now_seconds = wall_seconds(system_.clock);
   words_.out(status_text(facts));
   return PLAYED;
 }
@@ -506,7 +507,7 @@ void Play::set_up_places() {
   setup.scratch = scratch_;
   setup.work_directory = ".zentorio-play." + plain_piece(system_.os.host_name()) + "." + key;
   setup.play_token = std::to_string(system_.os.process_number()) + "-" +
-                     std::to_string(seconds_of_day(system_.clock));
+                     std::to_string(wall_seconds(system_.clock));
   // ssh never asks (a host that wants a password or a new host key fails and
   // its lines go elsewhere), a host that goes silent is given up, and every
   // ssh to a host goes through one master connection of the play's own, its
@@ -732,7 +733,7 @@ int Play::play_lines() {
   std::vector<FinishedRun> ready;
   std::string why;
   std::int64_t last_moment = started_;
-  if (!journal_file_->append(moment_record(true, {seconds_of_day(system_.clock), before_}), false,
+  if (!journal_file_->append(moment_record(true, {wall_seconds(system_.clock), before_}), false,
                              why)) {
     words_.refuse("cannot write " + quoted(journal_path_) + ": " + why);
   }
@@ -788,8 +789,7 @@ int Play::play_lines() {
     const std::int64_t now = system_.clock.steady_nanoseconds();
     if (now - last_moment >= MOMENT_EVERY) {
       last_moment = now;
-      commits.note(
-          moment_record(false, {seconds_of_day(system_.clock), before_ + played_, failed_}));
+      commits.note(moment_record(false, {wall_seconds(system_.clock), before_ + played_, failed_}));
     }
     words_.progress(progress.update(played_, failed_, now));
     return true;
@@ -819,7 +819,7 @@ int Play::summary(int ended_by, bool commit_failed, bool places_gone) {
     // cannot take it changes nothing else.
     std::string why;
     journal_file_->append(
-        moment_record(false, {seconds_of_day(system_.clock), before_ + played_, failed_}), false,
+        moment_record(false, {wall_seconds(system_.clock), before_ + played_, failed_}), false,
         why);
   }
   // The failed lines are not done in the journal: the next play plays them.
