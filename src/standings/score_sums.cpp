@@ -1,0 +1,121 @@
+#include "standings/score_sums.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zentorio {
+
+PairSums& PairSums::operator+=(const PairSums& other) {
+  matches += other.matches;
+  a_points += other.a_points;
+  b_points += other.b_points;
+  aa += other.aa;
+  bb += other.bb;
+  ab += other.ab;
+  return *this;
+}
+
+void TournamentSums::resize(std::size_t robots) {
+  if (robots <= robots_) {
+    return;
+  }
+  std::vector<PairSums> cells(robots * robots);
+  for (std::size_t a = 0; a < robots_; ++a) {
+    for (std::size_t b = a; b < robots_; ++b) {
+      cells[a * robots + b] = cells_[a * robots_ + b];
+    }
+  }
+  cells_ = std::move(cells);
+  robots_ = robots;
+}
+
+const PairSums& TournamentSums::pair(std::size_t a, std::size_t b) const {
+  return a <= b ? cells_[a * robots_ + b] : cells_[b * robots_ + a];
+}
+
+PairSums& TournamentSums::pair(std::size_t a, std::size_t b) {
+  return a <= b ? cells_[a * robots_ + b] : cells_[b * robots_ + a];
+}
+
+void RunSums::clear() {
+  robots_.clear();
+  std::fill(cells_.begin(), cells_.end(), Cell{});
+  matches_ = 0;
+}
+
+std::size_t RunSums::local(std::uint32_t robot) {
+  const auto found = std::find(robots_.begin(), robots_.end(), robot);
+  if (found != robots_.end()) {
+    return static_cast<std::size_t>(found - robots_.begin());
+  }
+  if (robots_.size() == stride_) {
+    const std::size_t stride = stride_ * 2;
+    std::vector<Cell> cells(stride * stride);
+    for (std::size_t i = 0; i < stride_; ++i) {
+      std::copy_n(cells_.begin() + static_cast<std::ptrdiff_t>(i * stride_), stride_,
+                  cells.begin() + static_cast<std::ptrdiff_t>(i * stride));
+    }
+    cells_ = std::move(cells);
+    stride_ = stride;
+  }
+  robots_.push_back(robot);
+  return robots_.size() - 1;
+}
+
+void RunSums::add_match(std::span<const MatchPoints> match) {
+  ++matches_;
+  locals_.clear();
+  for (const MatchPoints& entry : match) {
+    locals_.push_back(local(entry.robot));
+  }
+  for (std::size_t x = 0; x < match.size(); ++x) {
+    for (std::size_t y = x; y < match.size(); ++y) {
+      // Each cell is kept once, at the smaller local position.
+      const bool swap = locals_[x] > locals_[y];
+      const std::size_t i = swap ? locals_[y] : locals_[x];
+      const std::size_t j = swap ? locals_[x] : locals_[y];
+      const double pi = swap ? match[y].points : match[x].points;
+      const double pj = swap ? match[x].points : match[y].points;
+      Cell& c = cell(i, j);
+      ++c.matches;
+      c.i += pi;
+      c.j += pj;
+      c.ii += pi * pi;
+      c.jj += pj * pj;
+      c.ij += pi * pj;
+    }
+  }
+}
+
+void RunSums::add_to(TournamentSums& sums) const {
+  for (std::size_t i = 0; i < robots_.size(); ++i) {
+    for (std::size_t j = i; j < robots_.size(); ++j) {
+      const Cell& c = cell(i, j);
+      if (c.matches == 0) {
+        continue;
+      }
+      PairSums run;
+      run.matches = c.matches;
+      run.a_points = c.i;
+      run.b_points = c.j;
+      if (c.matches > 1) {
+        // The total of n matches varies n times as much as one match, whose
+        // variance the unbiased estimate of the n matches gives.
+        const double n = static_cast<double>(c.matches);
+        const double scale = n / (n - 1.0);
+        run.aa = scale * (c.ii - c.i * c.i / n);
+        run.bb = scale * (c.jj - c.j * c.j / n);
+        run.ab = scale * (c.ij - c.i * c.j / n);
+      }
+      const std::uint32_t a = robots_[i];
+      const std::uint32_t b = robots_[j];
+      if (a > b) {
+        std::swap(run.a_points, run.b_points);
+        std::swap(run.aa, run.bb);
+      }
+      sums.pair(a, b) += run;
+    }
+  }
+}
+
+}  // namespace zentorio
