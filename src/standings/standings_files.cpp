@@ -26,7 +26,8 @@ double rounded(double value, int decimals) {
 }
 
 nlohmann::ordered_json optional_number(const std::optional<double>& value, int decimals) {
-  return value ? nlohmann::ordered_json(rounded(*value, decimals)) : nlohmann::ordered_json(nullptr);
+  return value ? nlohmann::ordered_json(rounded(*value, decimals))
+               : nlohmann::ordered_json(nullptr);
 }
 
 }  // namespace

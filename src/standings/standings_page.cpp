@@ -17,6 +17,11 @@ constexpr double PLOT_WIDTH = 760;
 constexpr double ROW = 22;
 constexpr double LEFT = 170;  // room for the names
 constexpr double CELL = 22;
+// Each plot's ground has a tint of its own, so that a look at a picture of
+// the page finds where each one stands.
+constexpr const char* EFFICIENCY_GROUND = "#fbfbf0";
+constexpr const char* MATRIX_GROUND = "#f0fbfb";
+constexpr const char* PROGRESS_GROUND = "#fbf0fb";
 
 std::string name_of(const RobotStanding& robot) { return html_escaped(shown_name(robot.name)); }
 
@@ -48,7 +53,7 @@ std::string efficiency_plot(const StandingsResult& result) {
                     number(PLOT_WIDTH) + "\" height=\"" + number(height) +
                     "\" role=\"img\" aria-label=\"Efficiency with its 95 % interval\">\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + number(PLOT_WIDTH) + "\" height=\"" + number(height) +
-         "\" fill=\"#fbfbfb\"/>\n";
+         "\" fill=\"" + EFFICIENCY_GROUND + "\"/>\n";
   for (int tick = 0; tick <= 100; tick += 20) {
     svg += "<line x1=\"" + number(x(tick)) + "\" y1=\"10\" x2=\"" + number(x(tick)) + "\" y2=\"" +
            number(height - 20) + "\" stroke=\"#ccc\"/>" + "<text x=\"" + number(x(tick)) +
@@ -78,6 +83,8 @@ std::string matrix_plot(const StandingsResult& result) {
   std::string svg = "<svg id=\"plot-head-to-head\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
                     number(side) + "\" height=\"" + number(side - LEFT + 40) +
                     "\" role=\"img\" aria-label=\"Head to head\">\n";
+  svg += "<rect x=\"0\" y=\"0\" width=\"" + number(side) + "\" height=\"" +
+         number(side - LEFT + 40) + "\" fill=\"" + MATRIX_GROUND + "\"/>\n";
   std::vector<std::vector<std::optional<double>>> share(count,
                                                         std::vector<std::optional<double>>(count));
   for (const PairStanding& pair : result.pairs) {
@@ -129,7 +136,7 @@ std::string progress_plot(const StandingsResult& result) {
                     number(PLOT_WIDTH) + "\" height=\"" + number(height) +
                     "\" role=\"img\" aria-label=\"Efficiency over the play\">\n";
   svg += "<rect x=\"0\" y=\"0\" width=\"" + number(PLOT_WIDTH) + "\" height=\"" + number(height) +
-         "\" fill=\"#fbfbfb\"/>\n";
+         "\" fill=\"" + PROGRESS_GROUND + "\"/>\n";
   for (int tick = 0; tick <= 100; tick += 25) {
     svg += "<line x1=\"60\" y1=\"" + number(y(tick)) + "\" x2=\"" + number(60 + span) + "\" y2=\"" +
            number(y(tick)) + "\" stroke=\"#ccc\"/><text x=\"52\" y=\"" + number(y(tick) + 4) +
@@ -151,7 +158,12 @@ std::string progress_plot(const StandingsResult& result) {
            "\" stroke-width=\"2\" points=\"" + points + "\"><title>" + name_of(result.robots[i]) +
            "</title></polyline>\n";
   }
-  return svg + "</svg>\n";
+  svg += "</svg>\n<p class=\"legend\">";
+  for (std::size_t i = 0; i < count; ++i) {
+    svg += "<span style=\"color:" + robot_colour(i, count) + "\">&#9632;</span> " +
+           std::to_string(i + 1) + ". " + name_of(result.robots[i]) + " &nbsp; ";
+  }
+  return svg + "</p>\n";
 }
 
 std::string table(const StandingsResult& result) {

@@ -289,11 +289,16 @@ int Program::run() {
       say("the logs hold no whole match");
       return UNREADABLE;
     }
+    if (binary) {
+      // Figures of a file that is not a log are shown, never written as a result.
+      say("a log holds bytes no simulator log holds: no file is written");
+      return UNREADABLE;
+    }
     if (!write_files(*result)) {
       return UNREADABLE;
     }
     if (!running) {
-      return binary ? UNREADABLE : STANDINGS;
+      return STANDINGS;
     }
     if (!system_.wait(*options_.watch_seconds)) {
       return STANDINGS;

@@ -176,6 +176,7 @@ void StandingsReading::on_header(std::string_view line) {
   } else {
     return;
   }
+  header_open_ = true;
   match_cycles_ = header_cycles(line);
 }
 
@@ -232,6 +233,7 @@ void StandingsReading::end_match() {
   if (match_.empty()) {
     return;
   }
+  header_open_ = false;
   run_width_ = std::max(run_width_, match_.size());
   if (match_.size() < run_width_) {
     // A match missing some of the run's robots was cut: its figures are not whole.
@@ -280,7 +282,8 @@ void StandingsReading::end_run(bool log_ends) {
   // The last match of a log may be cut: only a match with all the run's
   // robots is whole, and at the end of a log no header tells.
   if (log_ends && match_.size() < run_width_) {
-    match_cut_ = !match_.empty() || match_cut_;
+    // A match begun (its header read, or some of its score lines) and not ended.
+    match_cut_ = match_cut_ || !match_.empty() || header_open_;
     match_.clear();
   }
   end_match();
