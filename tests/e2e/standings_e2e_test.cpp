@@ -1,6 +1,9 @@
 // zentorio-standings run as a user runs it: the table of a recorded log, the
 // files, and what it says of a log it cannot use.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -173,6 +176,65 @@ TEST(StandingsProgram, RefusesWhatItCannotUse) {
   EXPECT_FALSE(file_exists(dir / "out.json"));  // only the binary log's figures were written
   const ProcessResult help = standings({"-h"}, dir.path());
   EXPECT_EQ(help.out.rfind("Usage: zentorio-standings", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zentorio
+
+namespace zentorio {
+namespace {
+
+// --watch while a play of the batch file runs (its lock held, as the player
+// holds it): the page says it is partial, how far the play is and the time
+// left that the journal gives, and refreshes itself; once the play ends the
+// files are written once more, whole, and the program ends.
+TEST(StandingsProgram, WatchesAPlayUntilItEnds) {
+  TempDir dir;
+  const std::string batch = pairs_batch("");
+  write_file(dir / "start", batch);
+  // The first three runs of the log are played.
+  const std::string log = fixture_log("pairs.log");
+  std::size_t fourth = 0;
+  for (int run = 0; run < 4; ++run) {
+    fourth = log.find("Match      1:", fourth + 1);
+  }
+  write_file(dir / "pairs.log", log.substr(0, fourth));
+  ProcessOptions sum;
+  sum.input = batch;
+  std::string checksum = run_process("/usr/bin/cksum", sum).out;
+  checksum = checksum.substr(0, checksum.find_last_not_of(" -\n") + 1);
+  write_file(dir / "start.journal", "zentorio-play journal 1 " + checksum +
+                                        " ;\nstart 1000 0 ;\ndone 1 ;\ndone 2 ;\ndone 3 ;\n"
+                                        "progress 1600 3 ;\n");
+  const int lock = ::open((dir / "start").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+  ProcessOptions options;
+  options.args = {"--batch",   "start",  "--watch",  "1",        "--html",
+                  "page.html", "--json", "out.json", "pairs.log"};
+  options.cwd = dir.path();
+  RunningProcess watching(binary_path("zentorio-standings"), options);
+  ASSERT_TRUE(eventually([&] { return file_exists(dir / "page.html"); }));
+  const std::string partial = read_file(dir / "page.html");
+  EXPECT_NE(partial.find("<meta http-equiv=\"refresh\" content=\"1\">"), std::string::npos);
+  EXPECT_NE(partial.find("3 of 10 lines played as of "), std::string::npos) << partial;
+  EXPECT_NE(partial.find("about 23 min left"), std::string::npos);
+  EXPECT_NE(partial.find("</html>\n"), std::string::npos);
+  const nlohmann::json json = nlohmann::json::parse(read_file(dir / "out.json"));
+  EXPECT_EQ(json["partial"]["lines_played"], 3);
+  EXPECT_EQ(json["robots"][0]["planned_games"], 80);
+
+  // The play goes on: the whole log, every line done, and its end.
+  write_file(dir / "pairs.log", log);
+  ::close(lock);
+  const ProcessResult ended = watching.finish();
+  EXPECT_EQ(ended.exit_code, 0) << ended.err;
+  const std::string last = read_file(dir / "page.html");
+  EXPECT_EQ(last.find("Partial"), std::string::npos);
+  EXPECT_EQ(last.find("http-equiv"), std::string::npos);
+  EXPECT_NE(last.find("200 matches in 10 runs"), std::string::npos);
+  EXPECT_NE(ended.out.find("  1  sniper.r       80      77"), std::string::npos);
 }
 
 }  // namespace
