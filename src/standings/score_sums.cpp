@@ -19,22 +19,27 @@ void TournamentSums::resize(std::size_t robots) {
   if (robots <= robots_) {
     return;
   }
-  std::vector<PairSums> cells(robots * robots);
-  for (std::size_t a = 0; a < robots_; ++a) {
-    for (std::size_t b = a; b < robots_; ++b) {
-      cells[a * robots + b] = cells_[a * robots_ + b];
+  if (robots > stride_) {
+    // Room for twice as many: robots found one at a time in a log move the sums a few times only.
+    const std::size_t stride = std::max({robots, 2 * stride_, std::size_t{16}});
+    std::vector<PairSums> cells(stride * stride);
+    for (std::size_t a = 0; a < robots_; ++a) {
+      for (std::size_t b = a; b < robots_; ++b) {
+        cells[a * stride + b] = cells_[a * stride_ + b];
+      }
     }
+    cells_ = std::move(cells);
+    stride_ = stride;
   }
-  cells_ = std::move(cells);
   robots_ = robots;
 }
 
 const PairSums& TournamentSums::pair(std::size_t a, std::size_t b) const {
-  return a <= b ? cells_[a * robots_ + b] : cells_[b * robots_ + a];
+  return a <= b ? cells_[a * stride_ + b] : cells_[b * stride_ + a];
 }
 
 PairSums& TournamentSums::pair(std::size_t a, std::size_t b) {
-  return a <= b ? cells_[a * robots_ + b] : cells_[b * robots_ + a];
+  return a <= b ? cells_[a * stride_ + b] : cells_[b * stride_ + a];
 }
 
 void RunSums::clear() {
@@ -64,6 +69,28 @@ std::size_t RunSums::local(std::uint32_t robot) {
 
 void RunSums::add_match(std::span<const MatchPoints> match) {
   ++matches_;
+  // The matches of a run print its robots in the same order, as a rule: then
+  // each robot's place in the match is its place in the run.
+  bool in_place = match.size() <= robots_.size();
+  for (std::size_t k = 0; in_place && k < match.size(); ++k) {
+    in_place = robots_[k] == match[k].robot;
+  }
+  if (in_place) {
+    for (std::size_t x = 0; x < match.size(); ++x) {
+      const std::int64_t pi = match[x].points;
+      for (std::size_t y = x; y < match.size(); ++y) {
+        const std::int64_t pj = match[y].points;
+        Cell& c = cell(x, y);
+        ++c.matches;
+        c.i += pi;
+        c.j += pj;
+        c.ii += pi * pi;
+        c.jj += pj * pj;
+        c.ij += pi * pj;
+      }
+    }
+    return;
+  }
   locals_.clear();
   for (const MatchPoints& entry : match) {
     locals_.push_back(local(entry.robot));
@@ -74,8 +101,8 @@ void RunSums::add_match(std::span<const MatchPoints> match) {
       const bool swap = locals_[x] > locals_[y];
       const std::size_t i = swap ? locals_[y] : locals_[x];
       const std::size_t j = swap ? locals_[x] : locals_[y];
-      const double pi = swap ? match[y].points : match[x].points;
-      const double pj = swap ? match[x].points : match[y].points;
+      const std::int64_t pi = swap ? match[y].points : match[x].points;
+      const std::int64_t pj = swap ? match[x].points : match[y].points;
       Cell& c = cell(i, j);
       ++c.matches;
       c.i += pi;
@@ -96,16 +123,18 @@ void RunSums::add_to(TournamentSums& sums) const {
       }
       PairSums run;
       run.matches = c.matches;
-      run.a_points = c.i;
-      run.b_points = c.j;
+      const auto real = [](std::int64_t value) { return static_cast<double>(value); };
+      run.a_points = real(c.i);
+      run.b_points = real(c.j);
       if (c.matches > 1) {
         // The total of n matches varies n times as much as one match, whose
-        // variance the unbiased estimate of the n matches gives.
-        const double n = static_cast<double>(c.matches);
-        const double scale = n / (n - 1.0);
-        run.aa = scale * (c.ii - c.i * c.i / n);
-        run.bb = scale * (c.jj - c.j * c.j / n);
-        run.ab = scale * (c.ij - c.i * c.j / n);
+        // variance the unbiased estimate of the n matches gives:
+        // n / (n - 1) x (sum of squares - sum x sum / n).
+        const double n = real(static_cast<std::int64_t>(c.matches));
+        const double scale = 1.0 / (n - 1.0);
+        run.aa = scale * (n * real(c.ii) - real(c.i) * real(c.i));
+        run.bb = scale * (n * real(c.jj) - real(c.j) * real(c.j));
+        run.ab = scale * (n * real(c.ij) - real(c.i) * real(c.j));
       }
       const std::uint32_t a = robots_[i];
       const std::uint32_t b = robots_[j];

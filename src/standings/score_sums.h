@@ -15,7 +15,7 @@ namespace zentorio {
 /// What a robot took in one match.
 struct MatchPoints {
   std::uint32_t robot = 0;  ///< its position among the tournament's robots
-  double points = 0;
+  std::int64_t points = 0;  ///< whole points: the sums of a run are exact
 };
 
 /// The sums of two robots a and b (a <= b) over the matches they played
@@ -45,7 +45,8 @@ class TournamentSums {
 
  private:
   std::size_t robots_ = 0;
-  std::vector<PairSums> cells_;  // row a, column b >= a
+  std::size_t stride_ = 0;
+  std::vector<PairSums> cells_;  // row a, column b >= a, of stride_ x stride_
 };
 
 /// One run's matches as they come.
@@ -66,7 +67,7 @@ class RunSums {
  private:
   struct Cell {
     std::uint64_t matches = 0;
-    double i = 0, j = 0, ii = 0, jj = 0, ij = 0;
+    std::int64_t i = 0, j = 0, ii = 0, jj = 0, ij = 0;
   };
   std::size_t local(std::uint32_t robot);
   Cell& cell(std::size_t i, std::size_t j) { return cells_[i * stride_ + j]; }

@@ -106,7 +106,7 @@ Simulated simulate(std::mt19937_64& random, std::size_t robots, std::size_t per_
     for (std::uint32_t m = 0; m < matches; ++m) {
       std::vector<MatchPoints> points;
       for (const std::uint32_t r : line) {
-        points.push_back({r, 0.0});
+        points.push_back({r, 0});
       }
       if (uniform(random) < tie) {
         std::uniform_int_distribution<std::size_t> pick(0, line.size() - 1);

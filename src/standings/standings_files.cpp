@@ -14,9 +14,13 @@ namespace {
 std::string quoted(const std::string& text) {
   std::string field = "\"";
   for (const char c : text) {
-    field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    if (c == '"') {
+      field.push_back('"');
+    }
+    field.push_back(c);
   }
-  return field + "\"";
+  field.push_back('"');
+  return field;
 }
 
 // Figures rounded as the files give them, so that JSON and CSV agree.
@@ -58,10 +62,12 @@ std::string robots_csv(const StandingsResult& result) {
 
 std::string pairs_csv(const StandingsResult& result) {
   std::string csv = "robot_a,robot_b,matches,share_a,interval_low,interval_high\r\n";
+  std::vector<std::string> names;
+  for (const RobotStanding& robot : result.robots) {
+    names.push_back(quoted(shown_name(robot.name)));
+  }
   for (const PairStanding& pair : result.pairs) {
-    csv += quoted(shown_name(result.robots[pair.a].name)) + "," +
-           quoted(shown_name(result.robots[pair.b].name)) + "," + std::to_string(pair.matches) +
-           "," +
+    csv += names[pair.a] + "," + names[pair.b] + "," + std::to_string(pair.matches) + "," +
            (pair.share
                 ? decimal(*pair.share, 4) + "," + decimal(pair.low, 4) + "," + decimal(pair.high, 4)
                 : std::string(",,")) +
@@ -95,15 +101,17 @@ std::string standings_json(const StandingsResult& result) {
     entry["other_rules"] = other;
     robots.push_back(entry);
   }
+  std::vector<std::string> names;
+  for (const RobotStanding& robot : result.robots) {
+    names.push_back(shown_name(robot.name));
+  }
   json pairs = json::array();
   for (const PairStanding& pair : result.pairs) {
-    pairs.push_back(
-        {{"robots",
-          {shown_name(result.robots[pair.a].name), shown_name(result.robots[pair.b].name)}},
-         {"matches", pair.matches},
-         {"share", optional_number(pair.share, 4)},
-         {"interval",
-          pair.share ? json{rounded(pair.low, 4), rounded(pair.high, 4)} : json(nullptr)}});
+    pairs.push_back({{"robots", {names[pair.a], names[pair.b]}},
+                     {"matches", pair.matches},
+                     {"share", optional_number(pair.share, 4)},
+                     {"interval", pair.share ? json{rounded(pair.low, 4), rounded(pair.high, 4)}
+                                             : json(nullptr)}});
   }
   json progress = json::array();
   for (const ProgressPoint& point : result.progress) {

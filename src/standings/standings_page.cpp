@@ -87,6 +87,10 @@ std::string matrix_plot(const StandingsResult& result) {
          number(side - LEFT + 40) + "\" fill=\"" + MATRIX_GROUND + "\"/>\n";
   std::vector<std::vector<std::optional<double>>> share(count,
                                                         std::vector<std::optional<double>>(count));
+  std::vector<std::string> names;
+  for (const RobotStanding& robot : result.robots) {
+    names.push_back(name_of(robot));
+  }
   for (const PairStanding& pair : result.pairs) {
     if (pair.share) {
       share[pair.a][pair.b] = *pair.share;
@@ -102,18 +106,35 @@ std::string matrix_plot(const StandingsResult& result) {
     const double y = 30 + CELL * static_cast<double>(row);
     svg += "<text x=\"" + number(LEFT - 8) + "\" y=\"" + number(y + CELL * 0.7) +
            "\" text-anchor=\"end\" font-size=\"12\">" + std::to_string(row + 1) + ". " +
-           name_of(result.robots[row]) + "</text>";
+           names[row] + "</text>";
+    // Appended piece by piece: a hundred robots make ten thousand cells.
+    const std::string row_name = names[row] + " against ";
+    const std::string top = number(y);
+    const std::string side = number(CELL - 1);
     for (std::size_t column = 0; column < count; ++column) {
       const std::optional<double>& value = share[row][column];
-      const std::string fill = row == column ? "#555" : value ? share_colour(*value) : "#ddd";
-      svg += "<rect x=\"" + number(LEFT + CELL * static_cast<double>(column)) + "\" y=\"" +
-             number(y) + "\" width=\"" + number(CELL - 1) + "\" height=\"" + number(CELL - 1) +
-             "\" fill=\"" + fill + "\">";
+      svg.append("<rect x=\"")
+          .append(number(LEFT + CELL * static_cast<double>(column)))
+          .append("\" y=\"")
+          .append(top)
+          .append("\" width=\"")
+          .append(side)
+          .append("\" height=\"")
+          .append(side)
+          .append("\" fill=\"")
+          .append(row == column ? "#555"
+                  : value       ? share_colour(*value)
+                                : "#ddd")
+          .append("\">");
       if (value && row != column) {
-        svg += "<title>" + name_of(result.robots[row]) + " against " +
-               name_of(result.robots[column]) + ": " + number(*value) + " %</title>";
+        svg.append("<title>")
+            .append(row_name)
+            .append(names[column])
+            .append(": ")
+            .append(number(*value))
+            .append(" %</title>");
       }
-      svg += "</rect>";
+      svg.append("</rect>");
     }
     svg += "\n";
   }

@@ -10,24 +10,38 @@ namespace zentorio {
 
 namespace {
 
-// The lines that matter: match headers, where each match starts, and score lines.
-constexpr LineMarks STANDINGS_MARKS{"Match", "wins="};
+// The lines that matter, as the parser reads them: the match headers whose
+// number ends in 1 (those numbered 1 start a run) and the score lines. A
+// match ends where one of its robots is credited again, so the other headers
+// are passed over with every other line: a tenth of the headers, and the
+// whole result costs little more than the parser's reading.
+constexpr LineMarks STANDINGS_MARKS{"1:", "wins="};
 
 // The figures after each stretch of runs kept for the plot over the play: at
 // most twice this many; then every second one goes and the stretch doubles.
-constexpr std::size_t PROGRESS_POINTS = 200;
+constexpr std::size_t PROGRESS_POINTS = 100;
 
 // The most names outside the batch file listed; the rest are counted.
 constexpr std::size_t MAX_LISTED_NAMES = 20;
+// The most of them counted.
+constexpr std::size_t MAX_COUNTED_NAMES = 10000;
 
-constexpr std::uint64_t FNV_OFFSET = 14695981039346656037ull;
-constexpr std::uint64_t FNV_PRIME = 1099511628211ull;
+constexpr std::uint64_t HASH_START = 0x9E3779B97F4A7C15ull;
 
+// Mixes `value` into `hash` (a multiply and a shift: runs that differ anywhere
+// get different fingerprints, and it costs little on millions of matches).
 std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
-  for (int i = 0; i < 8; ++i) {
-    hash = (hash ^ ((value >> (8 * i)) & 0xFF)) * FNV_PRIME;
+  hash = (hash ^ value) * 0xFF51AFD7ED558CCDull;
+  return hash ^ (hash >> 29);
+}
+
+// How many robots a score line prints (the times ": wins=" stands in it), up to two.
+std::size_t printed_entries(std::string_view line) {
+  const std::size_t first = line.find(": wins=");
+  if (first == std::string_view::npos) {
+    return 0;
   }
-  return hash;
+  return line.find(": wins=", first + 7) == std::string_view::npos ? 1 : 2;
 }
 
 // The cycles a match header gives ("Match 3:  cycles = 89190:"), 0 when none.
@@ -140,12 +154,10 @@ void StandingsReading::look_at_names(std::string_view line, std::size_t credits)
       add_robot(name, name);
       added = true;
     } else if (credits < CREDITS_PER_LINE) {
-      std::vector<std::string>& outside = tallies_.notes.outside;
-      if (std::find(outside.begin(), outside.end(), name) == outside.end()) {
-        ++outside_count_;
-        if (outside.size() < MAX_LISTED_NAMES) {
-          outside.push_back(name);
-        }
+      // Counted up to a bound, so that a log of endless names cannot fill the memory.
+      if (outside_.size() < MAX_COUNTED_NAMES && outside_.insert(name).second &&
+          tallies_.notes.outside.size() < MAX_LISTED_NAMES) {
+        tallies_.notes.outside.push_back(name);
       }
     }
   }
@@ -188,23 +200,29 @@ void StandingsReading::start_run() {
   run_.clear();
   run_robots_.clear();
   match_.clear();
-  run_hash_ = FNV_OFFSET;
+  run_hash_ = HASH_START;
   run_width_ = 0;
   match_cut_ = false;
   run_open_ = true;
 }
 
 void StandingsReading::on_score_line(std::string_view line) {
-  if (setup_.robots.empty()) {
-    look_at_names(line, 0);
-  }
   if (!run_open_) {
     start_run();  // a log that starts inside a run: its first matches still count
   }
   credited_.clear();
   scan_score_line(*names_, line, state_, credited_);
-  if (!setup_.robots.empty() && credited_.size() < CREDITS_PER_LINE) {
+  // A line that prints more robots than it credits names one not known (yet):
+  // found in the log, or outside the batch file. The scan sets the run's
+  // figures of what it credits, so a second scan after a robot is found
+  // credits the same robots again and the new one.
+  if (credited_.size() < CREDITS_PER_LINE && credited_.size() < printed_entries(line)) {
+    const std::size_t robots = state_.roster.size();
     look_at_names(line, credited_.size());
+    if (state_.roster.size() > robots) {
+      credited_.clear();
+      scan_score_line(*names_, line, state_, credited_);
+    }
   }
   // A robot credited again without a header between: the next match began.
   for (const std::uint32_t robot : credited_) {
@@ -219,7 +237,10 @@ void StandingsReading::on_score_line(std::string_view line) {
   }
 }
 
-RobotCounts& StandingsReading::run_counts(std::uint32_t robot) {
+RobotCounts& StandingsReading::run_counts(std::uint32_t robot, std::size_t guess) {
+  if (guess < run_robots_.size() && run_robots_[guess].robot == robot) {
+    return run_robots_[guess].counts;
+  }
   for (RunRobot& entry : run_robots_) {
     if (entry.robot == robot) {
       return entry.counts;
@@ -247,18 +268,19 @@ void StandingsReading::end_match() {
   }
   points_.clear();
   run_hash_ = mix(run_hash_, match_cycles_);
-  for (const Entry& entry : match_) {
+  for (std::size_t k = 0; k < match_.size(); ++k) {
+    const Entry& entry = match_[k];
     const std::uint32_t wins = entry.wins - before_wins_[entry.robot];
     const std::uint32_t ties = entry.ties - before_ties_[entry.robot];
     before_wins_[entry.robot] = entry.wins;
     before_ties_[entry.robot] = entry.ties;
-    RobotCounts& counts = run_counts(entry.robot);
+    RobotCounts& counts = run_counts(entry.robot, k);
     ++counts.games;
     counts.wins += wins;
     counts.ties += ties;
     // A log whose figures go back gives a negative outcome, as its tallies do.
-    const double points = static_cast<double>(setup_.rule.win) * static_cast<std::int32_t>(wins) +
-                          static_cast<double>(setup_.rule.tie) * static_cast<std::int32_t>(ties);
+    const std::int64_t points = std::int64_t{setup_.rule.win} * static_cast<std::int32_t>(wins) +
+                                std::int64_t{setup_.rule.tie} * static_cast<std::int32_t>(ties);
     points_.push_back({entry.robot, points});
     run_hash_ = mix(mix(run_hash_, entry.robot), (std::uint64_t{wins} << 32) | ties);
   }
@@ -281,7 +303,7 @@ void StandingsReading::end_run(bool log_ends) {
   }
   // The last match of a log may be cut: only a match with all the run's
   // robots is whole, and at the end of a log no header tells.
-  if (log_ends && match_.size() < run_width_) {
+  if (log_ends && (match_.size() < run_width_ || (match_.empty() && header_open_))) {
     // A match begun (its header read, or some of its score lines) and not ended.
     match_cut_ = match_cut_ || !match_.empty() || header_open_;
     match_.clear();
@@ -289,6 +311,8 @@ void StandingsReading::end_run(bool log_ends) {
   end_match();
   run_open_ = false;
   if (run_.matches() == 0) {
+    // A run begun at the end of a log, none of its matches whole yet.
+    tallies_.notes.unfinished_last = tallies_.notes.unfinished_last || (log_ends && match_cut_);
     return;
   }
   const bool whole = run_is_whole();
@@ -369,7 +393,7 @@ StandingsTallies StandingsReading::finish() {
     }
   }
   tallies_.notes.mixed = widths > 1;
-  tallies_.notes.outside_count = outside_count_;
+  tallies_.notes.outside_count = outside_.size();
   return std::move(tallies_);
 }
 

@@ -3,7 +3,9 @@
 // figures add to those of the match before. A run is the matches from one
 // match header numbered 1 to the next; what a run adds is kept aside until
 // the run is whole, so that a run cut short at the end of a log (a log read
-// while a play appends to it) is left out.
+// while a play appends to it) is left out. Two runs are duplicates when they
+// have the same robots, the same outcomes match for match and the same cycles
+// in the matches whose headers the reading looks at (numbered 1, 11, 21 ...).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -83,7 +86,7 @@ class StandingsReading {
   void end_run(bool log_ends);
   void start_run();
   bool run_is_whole() const;
-  RobotCounts& run_counts(std::uint32_t robot);
+  RobotCounts& run_counts(std::uint32_t robot, std::size_t guess);
 
   ReadingSetup setup_;
   StandingsTallies tallies_;
@@ -108,7 +111,7 @@ class StandingsReading {
   std::map<std::pair<std::size_t, std::uint32_t>, std::uint64_t> run_shapes_;
   std::vector<std::uint64_t> fingerprints_;
   std::uint64_t stride_ = 1;
-  std::size_t outside_count_ = 0;
+  std::unordered_set<std::string> outside_;  // names outside the batch file, up to a bound
 };
 
 }  // namespace zentorio

@@ -111,9 +111,8 @@ TEST(StandingsReading, LeavesOutARunNotWholeAtTheEnd) {
   EXPECT_TRUE(partial.notes.unfinished_last);
   EXPECT_EQ(partial.notes.runs, whole.notes.runs - 1);
   EXPECT_EQ(partial.notes.matches, whole.notes.matches - 10);
-  // Cut right after the header of its last match, before any score line of it.
-  const std::size_t tenth = log.find("Match     10:", last_run);
-  const StandingsTallies headed = read_logs({log.substr(0, log.find('\n', tenth) + 1)});
+  // Cut right after the header of its first match, before any score line of it.
+  const StandingsTallies headed = read_logs({log.substr(0, log.find('\n', last_run) + 1)});
   EXPECT_TRUE(headed.notes.unfinished_last);
   EXPECT_EQ(headed.notes.matches, whole.notes.matches - 10);
   // The same cut run followed by more runs in the log: its whole match counts.

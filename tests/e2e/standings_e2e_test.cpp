@@ -149,7 +149,7 @@ TEST(StandingsProgram, RefusesWhatItCannotUse) {
   binary.insert(binary.size() / 2, std::string("\0\x01\x02\0", 4));
   write_file(dir / "binary.log", binary);
   const std::string quads = fixture_log("quads.log");
-  write_file(dir / "cut.log", quads.substr(0, quads.size() - 200));
+  write_file(dir / "cut.log", quads.substr(0, quads.rfind("   (3)")));  // half a match
   struct Case {
     std::vector<std::string> args;
     int exit_code;
