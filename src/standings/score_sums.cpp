@@ -7,6 +7,7 @@ namespace zentorio {
 
 PairSums& PairSums::operator+=(const PairSums& other) {
   matches += other.matches;
+  runs += other.runs;
   a_points += other.a_points;
   b_points += other.b_points;
   aa += other.aa;
@@ -123,6 +124,7 @@ void RunSums::add_to(TournamentSums& sums) const {
       }
       PairSums run;
       run.matches = c.matches;
+      run.runs = 1;
       const auto real = [](std::int64_t value) { return static_cast<double>(value); };
       run.a_points = real(c.i);
       run.b_points = real(c.j);

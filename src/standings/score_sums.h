@@ -22,8 +22,9 @@ struct MatchPoints {
 /// together; with a == b, those of one robot over all its matches.
 struct PairSums {
   std::uint64_t matches = 0;
-  double a_points = 0;  ///< what a took in them
-  double b_points = 0;  ///< what b took in them
+  std::uint64_t runs = 0;  ///< the runs those matches came in
+  double a_points = 0;     ///< what a took in them
+  double b_points = 0;     ///< what b took in them
   /// Over the runs, the estimated covariances of the two totals given the
   /// schedule: the runs' (n / (n - 1)) x centred sums of squares and products.
   double aa = 0;

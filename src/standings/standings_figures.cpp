@@ -46,6 +46,19 @@ std::vector<std::size_t> competition_places(const std::vector<RobotCounts>& robo
 
 double clamp_percent(double value) { return std::clamp(value, 0.0, 100.0); }
 
+// The two-sided 95 % point of Student's t with the degrees of freedom of a
+// variance estimated from `matches` matches in `runs` runs (each run's mean
+// is its own): wider than the normal one where few matches tell the spread,
+// as for two robots that met in one run only (the Cornish-Fisher expansion,
+// close enough from 3 degrees on).
+double interval_point(std::uint64_t matches, std::uint64_t runs) {
+  const double df = std::max(3.0, static_cast<double>(matches) - static_cast<double>(runs));
+  const double z = Z95;
+  const double z3 = z * z * z;
+  const double z5 = z3 * z * z;
+  return z + (z3 + z) / (4 * df) + (5 * z5 + 16 * z3 + 3 * z) / (96 * df * df);
+}
+
 }  // namespace
 
 double normal_cdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
@@ -91,10 +104,12 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
     if (counts.games > 0) {
       scale[place] = 1.0 / (win * counts.games);
       rate[place] = static_cast<double>(robot.points) * scale[place];
-      const double sd = std::sqrt(std::max(0.0, tallies.sums.pair(at, at).aa)) * scale[place];
+      const PairSums& own = tallies.sums.pair(at, at);
+      const double sd = std::sqrt(std::max(0.0, own.aa)) * scale[place];
+      const double point = interval_point(own.matches, own.runs);
       robot.efficiency = 100.0 * rate[place];
-      robot.low = clamp_percent(100.0 * (rate[place] - Z95 * sd));
-      robot.high = clamp_percent(100.0 * (rate[place] + Z95 * sd));
+      robot.low = clamp_percent(100.0 * (rate[place] - point * sd));
+      robot.high = clamp_percent(100.0 * (rate[place] + point * sd));
     }
     result.robots.push_back(std::move(robot));
   }
@@ -147,8 +162,9 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
                                 ((a + b) * (a + b));
         const double sd = std::sqrt(std::max(0.0, variance));
         pair.share = 100.0 * share;
-        pair.low = clamp_percent(100.0 * (share - Z95 * sd));
-        pair.high = clamp_percent(100.0 * (share + Z95 * sd));
+        const double point = interval_point(sums.matches, sums.runs);
+        pair.low = clamp_percent(100.0 * (share - point * sd));
+        pair.high = clamp_percent(100.0 * (share + point * sd));
       }
       result.pairs.push_back(pair);
     }

@@ -69,6 +69,8 @@ TEST(StandingsFigures, AboveNextAgreesWithAStratifiedBootstrap) {
 struct Simulated {
   StandingsTallies tallies;
   std::vector<double> truth;  // each robot's expected efficiency, percent
+  // For each pair (a * robots + b), the points each expects in their lines together.
+  std::vector<std::pair<double, double>> together;
 };
 
 Simulated simulate(std::mt19937_64& random, std::size_t robots, std::size_t per_match,
@@ -86,6 +88,7 @@ Simulated simulate(std::mt19937_64& random, std::size_t robots, std::size_t per_
     tallies.names.push_back("r" + std::to_string(r));
   }
   std::vector<double> expected(robots, 0.0);
+  simulated.together.assign(robots * robots, {0.0, 0.0});
   std::vector<bool> chosen(robots, false);
   std::fill(chosen.begin(), chosen.begin() + static_cast<std::ptrdiff_t>(per_match), true);
   RunSums run;
@@ -99,8 +102,15 @@ Simulated simulate(std::mt19937_64& random, std::size_t robots, std::size_t per_
       }
     }
     const double k = static_cast<double>(line.size());
+    const auto expects = [&](std::uint32_t r) {
+      return matches * (3.0 * (1 - tie) * strength[r] / total + tie * 2.0 / k);
+    };
     for (const std::uint32_t r : line) {
-      expected[r] += matches * (3.0 * (1 - tie) * strength[r] / total + tie * 2.0 / k);
+      expected[r] += expects(r);
+      for (const std::uint32_t other : line) {
+        simulated.together[r * robots + other].first += expects(r);
+        simulated.together[r * robots + other].second += expects(other);
+      }
     }
     run.clear();
     for (std::uint32_t m = 0; m < matches; ++m) {
@@ -143,14 +153,15 @@ Simulated simulate(std::mt19937_64& random, std::size_t robots, std::size_t per_
 // Over many seeded tournaments of 2, 3 and 4 robots a match, ties included,
 // the 95 % intervals hold the true efficiency 93 % to 97 % of the time, and
 // of the neighbours given 80 % to 90 %, the upper one is truly the better
-// 75 % to 95 % of the time.
+// 75 % to 95 % of the time; the head-to-head intervals hold the true share
+// 92 % to 97 % of the time.
 TEST(StandingsFigures, IntervalsAndLikelihoodsAreCalibrated) {
   struct Shape {
     std::size_t robots, per_match;
     std::uint32_t matches;
   };
   const Shape shapes[] = {{6, 2, 10}, {6, 3, 10}, {7, 4, 10}, {8, 2, 20}, {5, 3, 5}};
-  std::uint64_t intervals = 0, held = 0, likely = 0, truly = 0;
+  std::uint64_t intervals = 0, held = 0, likely = 0, truly = 0, shares = 0, shares_held = 0;
   for (int tournament = 0; tournament < 1500; ++tournament) {
     std::mt19937_64 random(static_cast<std::uint64_t>(tournament));
     const Shape& shape = shapes[tournament % 5];
@@ -167,17 +178,29 @@ TEST(StandingsFigures, IntervalsAndLikelihoodsAreCalibrated) {
         truly += truth > simulated.truth[order[place + 1]] ? 1 : 0;
       }
     }
+    for (const PairStanding& pair : result.pairs) {
+      const auto [a, b] = simulated.together[order[pair.a] * shape.robots + order[pair.b]];
+      const double truth = 100.0 * a / (a + b);
+      ++shares;
+      shares_held += pair.share && pair.low <= truth && truth <= pair.high ? 1 : 0;
+    }
   }
   const double coverage = static_cast<double>(held) / static_cast<double>(intervals);
   const double hits = static_cast<double>(truly) / static_cast<double>(likely);
-  std::printf("intervals %llu, held %.4f; likelihoods 80-90 %%: %llu, upper truly better %.4f\n",
-              static_cast<unsigned long long>(intervals), coverage,
-              static_cast<unsigned long long>(likely), hits);
+  const double share_coverage = static_cast<double>(shares_held) / static_cast<double>(shares);
+  std::printf(
+      "intervals %llu, held %.4f; likelihoods 80-90 %%: %llu, upper truly better %.4f; "
+      "head-to-head intervals %llu, held %.4f\n",
+      static_cast<unsigned long long>(intervals), coverage, static_cast<unsigned long long>(likely),
+      hits, static_cast<unsigned long long>(shares), share_coverage);
   EXPECT_GE(coverage, 0.93);
   EXPECT_LE(coverage, 0.97);
   EXPECT_GE(likely, 200u);
   EXPECT_GE(hits, 0.75);
   EXPECT_LE(hits, 0.95);
+  // The head-to-head shares' intervals, many of pairs that met in one run only.
+  EXPECT_GE(share_coverage, 0.92);
+  EXPECT_LE(share_coverage, 0.97);
 }
 
 }  // namespace

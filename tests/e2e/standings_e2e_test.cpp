@@ -43,7 +43,7 @@ constexpr const char* PAIRS_TABLE =
     "\n"
     "Pos  Robot       Games    Wins    Ties  Losses   Points  Eff. %  95 % interval  Above next\n"
     "  1  sniper.r       80      77       0       3      231   96.25  [ 92.2, 100.0]     100.0 %\n"
-    "  2  counter.r      80      60       0      20      180   75.00  [ 69.3,  80.7]     100.0 %\n"
+    "  2  counter.r      80      60       0      20      180   75.00  [ 69.2,  80.8]     100.0 %\n"
     "  3  rook.r         80      43       0      37      129   53.75  [ 49.7,  57.8]     100.0 %\n"
     "  4  rabbit.r       80       0      20      60       20    8.33  [  8.3,   8.3]      50.0 %"
     "  ~ not separated from 5\n"
