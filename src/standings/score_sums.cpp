@@ -45,6 +45,7 @@ PairSums& TournamentSums::pair(std::size_t a, std::size_t b) {
 
 void RunSums::clear() {
   robots_.clear();
+  counts_.clear();
   std::fill(cells_.begin(), cells_.end(), Cell{});
   matches_ = 0;
 }
@@ -65,6 +66,7 @@ std::size_t RunSums::local(std::uint32_t robot) {
     stride_ = stride;
   }
   robots_.push_back(robot);
+  counts_.emplace_back();
   return robots_.size() - 1;
 }
 
@@ -78,6 +80,10 @@ void RunSums::add_match(std::span<const MatchPoints> match) {
   }
   if (in_place) {
     for (std::size_t x = 0; x < match.size(); ++x) {
+      RobotCounts& counts = counts_[x];
+      ++counts.games;
+      counts.wins += match[x].wins;
+      counts.ties += match[x].ties;
       const std::int64_t pi = match[x].points;
       for (std::size_t y = x; y < match.size(); ++y) {
         const std::int64_t pj = match[y].points;
@@ -95,6 +101,10 @@ void RunSums::add_match(std::span<const MatchPoints> match) {
   locals_.clear();
   for (const MatchPoints& entry : match) {
     locals_.push_back(local(entry.robot));
+    RobotCounts& counts = counts_[locals_.back()];
+    ++counts.games;
+    counts.wins += entry.wins;
+    counts.ties += entry.ties;
   }
   for (std::size_t x = 0; x < match.size(); ++x) {
     for (std::size_t y = x; y < match.size(); ++y) {

@@ -16,6 +16,16 @@ namespace zentorio {
 struct MatchPoints {
   std::uint32_t robot = 0;  ///< its position among the tournament's robots
   std::int64_t points = 0;  ///< whole points: the sums of a run are exact
+  std::uint32_t wins = 0;   ///< what its wins grew by
+  std::uint32_t ties = 0;   ///< what its ties grew by
+};
+
+/// One robot's counts.
+struct RobotCounts {
+  std::uint32_t games = 0;
+  std::uint32_t wins = 0;
+  std::uint32_t ties = 0;
+  bool operator==(const RobotCounts&) const = default;
 };
 
 /// The sums of two robots a and b (a <= b) over the matches they played
@@ -61,6 +71,8 @@ class RunSums {
   std::uint32_t matches() const { return matches_; }
   /// The robots of the run, in the order they first played.
   const std::vector<std::uint32_t>& robots() const { return robots_; }
+  /// Their games, wins and ties in the run, in the same order.
+  const std::vector<RobotCounts>& counts() const { return counts_; }
   /// Adds the run to `sums`: each pair's matches, points and covariances. A
   /// pair with a single match adds no covariance: one match cannot tell it.
   void add_to(TournamentSums& sums) const;
@@ -75,6 +87,7 @@ class RunSums {
   const Cell& cell(std::size_t i, std::size_t j) const { return cells_[i * stride_ + j]; }
 
   std::vector<std::uint32_t> robots_;
+  std::vector<RobotCounts> counts_;
   // A square of stride_ x stride_ cells (a match of the simulator has at most
   // four robots; a stranger log makes it grow).
   std::size_t stride_ = 4;

@@ -102,6 +102,10 @@ std::string matrix_plot(const StandingsResult& result) {
            "\" y=\"20\" text-anchor=\"middle\" font-size=\"11\">" + std::to_string(column + 1) +
            "</text>";
   }
+  std::vector<std::string> lefts;  // each column's x, worked out once
+  for (std::size_t column = 0; column < count; ++column) {
+    lefts.push_back(number(LEFT + CELL * static_cast<double>(column)));
+  }
   for (std::size_t row = 0; row < count; ++row) {
     const double y = 30 + CELL * static_cast<double>(row);
     svg += "<text x=\"" + number(LEFT - 8) + "\" y=\"" + number(y + CELL * 0.7) +
@@ -114,7 +118,7 @@ std::string matrix_plot(const StandingsResult& result) {
     for (std::size_t column = 0; column < count; ++column) {
       const std::optional<double>& value = share[row][column];
       svg.append("<rect x=\"")
-          .append(number(LEFT + CELL * static_cast<double>(column)))
+          .append(lefts[column])
           .append("\" y=\"")
           .append(top)
           .append("\" width=\"")

@@ -46,6 +46,7 @@ struct BatchFacts {
   std::vector<std::string> robots;
   std::vector<std::uint64_t> planned;
   std::optional<std::uint32_t> matches_per_run;
+  std::size_t robots_per_match = 0;
   std::string settings;
   std::size_t lines = 0;
   std::string journal_header;
@@ -102,6 +103,8 @@ std::optional<BatchFacts> Program::read_batch_file() {
   std::map<std::string, std::size_t> forms;  // "-mR -lC, K a match" and its lines
   std::optional<std::uint32_t> matches;
   bool same = true;
+  std::optional<std::size_t> width;
+  bool same_width = true;
   for (std::size_t line = 1; line <= batch.size(); ++line) {
     const LineForm& form = batch.form(line);
     const LineRobots robots = batch.robots(line);
@@ -118,11 +121,18 @@ std::optional<BatchFacts> Program::read_batch_file() {
       matches = static_cast<std::uint32_t>(repetitions);
     }
     same = same && *matches == repetitions;
+    if (!width) {
+      width = robots.count;
+    }
+    same_width = same_width && *width == robots.count;
     ++forms["-m" + form.repetitions + " -l" + form.cycles + ", " + std::to_string(robots.count) +
             " a match"];
   }
   if (same) {
     facts.matches_per_run = matches;
+  }
+  if (same_width && width) {
+    facts.robots_per_match = *width;
   }
   for (const auto& [form, lines] : forms) {
     facts.settings += (facts.settings.empty() ? "" : "; ") + form + " (" + std::to_string(lines) +
@@ -139,6 +149,7 @@ std::optional<StandingsResult> Program::read_logs(const std::optional<BatchFacts
     setup.robots = batch->robots;
     setup.planned = batch->planned;
     setup.matches_per_run = batch->matches_per_run;
+    setup.robots_per_match = batch->robots_per_match;
   }
   std::optional<StandingsReading> reading;
   try {

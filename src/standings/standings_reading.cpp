@@ -19,7 +19,7 @@ constexpr LineMarks STANDINGS_MARKS{"1:", "wins="};
 
 // The figures after each stretch of runs kept for the plot over the play: at
 // most twice this many; then every second one goes and the stretch doubles.
-constexpr std::size_t PROGRESS_POINTS = 100;
+constexpr std::size_t PROGRESS_POINTS = 60;
 
 // The most names outside the batch file listed; the rest are counted.
 constexpr std::size_t MAX_LISTED_NAMES = 20;
@@ -193,15 +193,19 @@ void StandingsReading::on_header(std::string_view line) {
 }
 
 void StandingsReading::start_run() {
-  for (const RunRobot& robot : run_robots_) {
-    before_wins_[robot.robot] = before_ties_[robot.robot] = 0;
-    state_.run_wins[robot.robot] = state_.run_ties[robot.robot] = 0;
-  }
+  const auto set_back = [&](const std::vector<std::uint32_t>& robots) {
+    for (const std::uint32_t robot : robots) {
+      before_wins_[robot] = before_ties_[robot] = 0;
+      state_.run_wins[robot] = state_.run_ties[robot] = 0;
+    }
+  };
+  set_back(run_.robots());
+  set_back(cut_robots_);
+  cut_robots_.clear();
   run_.clear();
-  run_robots_.clear();
   match_.clear();
   run_hash_ = HASH_START;
-  run_width_ = 0;
+  run_width_ = setup_.robots_per_match;
   match_cut_ = false;
   run_open_ = true;
 }
@@ -237,19 +241,6 @@ void StandingsReading::on_score_line(std::string_view line) {
   }
 }
 
-RobotCounts& StandingsReading::run_counts(std::uint32_t robot, std::size_t guess) {
-  if (guess < run_robots_.size() && run_robots_[guess].robot == robot) {
-    return run_robots_[guess].counts;
-  }
-  for (RunRobot& entry : run_robots_) {
-    if (entry.robot == robot) {
-      return entry.counts;
-    }
-  }
-  run_robots_.push_back({robot, {}});
-  return run_robots_.back().counts;
-}
-
 void StandingsReading::end_match() {
   if (match_.empty()) {
     return;
@@ -262,6 +253,7 @@ void StandingsReading::end_match() {
     for (const Entry& entry : match_) {
       before_wins_[entry.robot] = entry.wins;
       before_ties_[entry.robot] = entry.ties;
+      cut_robots_.push_back(entry.robot);  // to be set back at the next run as well
     }
     match_.clear();
     return;
@@ -274,14 +266,10 @@ void StandingsReading::end_match() {
     const std::uint32_t ties = entry.ties - before_ties_[entry.robot];
     before_wins_[entry.robot] = entry.wins;
     before_ties_[entry.robot] = entry.ties;
-    RobotCounts& counts = run_counts(entry.robot, k);
-    ++counts.games;
-    counts.wins += wins;
-    counts.ties += ties;
     // A log whose figures go back gives a negative outcome, as its tallies do.
     const std::int64_t points = std::int64_t{setup_.rule.win} * static_cast<std::int32_t>(wins) +
                                 std::int64_t{setup_.rule.tie} * static_cast<std::int32_t>(ties);
-    points_.push_back({entry.robot, points});
+    points_.push_back({entry.robot, points, wins, ties});
     run_hash_ = mix(mix(run_hash_, entry.robot), (std::uint64_t{wins} << 32) | ties);
   }
   run_.add_match(points_);
@@ -325,11 +313,12 @@ void StandingsReading::end_run(bool log_ends) {
   }
   ++run_shapes_[{run_width_, run_.matches()}];
   run_.add_to(tallies_.sums);
-  for (const RunRobot& robot : run_robots_) {
-    RobotCounts& total = tallies_.robots[robot.robot];
-    total.games += robot.counts.games;
-    total.wins += robot.counts.wins;
-    total.ties += robot.counts.ties;
+  for (std::size_t i = 0; i < run_.robots().size(); ++i) {
+    RobotCounts& total = tallies_.robots[run_.robots()[i]];
+    const RobotCounts& counts = run_.counts()[i];
+    total.games += counts.games;
+    total.wins += counts.wins;
+    total.ties += counts.ties;
   }
   ++tallies_.notes.runs;
   tallies_.notes.matches += run_.matches();

@@ -37,6 +37,10 @@ struct ReadingSetup {
   std::vector<std::string> robots;
   /// The matches of every line of the batch file, when they are all the same.
   std::optional<std::uint32_t> matches_per_run;
+  /// The robots of every line of the batch file, when they are all as many:
+  /// then a run's first match is known to be cut too. Without it a match
+  /// is whole when it has as many robots as the run's first.
+  std::size_t robots_per_match = 0;
   /// Per robot, the games of the batch file's lines (empty without one).
   std::vector<std::uint64_t> planned;
 };
@@ -74,10 +78,6 @@ class StandingsReading {
     std::uint32_t wins;  // the run's cumulative figures after its line
     std::uint32_t ties;
   };
-  struct RunRobot {
-    std::uint32_t robot;
-    RobotCounts counts;
-  };
   std::uint32_t add_robot(std::string display, std::string printed);
   void look_at_names(std::string_view line, std::size_t credits);
   void on_header(std::string_view line);
@@ -86,7 +86,6 @@ class StandingsReading {
   void end_run(bool log_ends);
   void start_run();
   bool run_is_whole() const;
-  RobotCounts& run_counts(std::uint32_t robot, std::size_t guess);
 
   ReadingSetup setup_;
   StandingsTallies tallies_;
@@ -98,10 +97,10 @@ class StandingsReading {
   std::vector<std::uint32_t> before_wins_;  // per robot, the run's figures before this match
   std::vector<std::uint32_t> before_ties_;
   std::vector<Entry> match_;
+  std::vector<std::uint32_t> cut_robots_;  // robots of the run's cut matches
   std::vector<MatchPoints> points_;
   std::uint64_t match_cycles_ = 0;
   RunSums run_;
-  std::vector<RunRobot> run_robots_;
   std::uint64_t run_hash_ = 0;
   std::size_t run_width_ = 0;  // the most robots a match of the run had
   bool match_cut_ = false;     // a match of the run was not whole

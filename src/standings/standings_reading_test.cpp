@@ -121,10 +121,23 @@ TEST(StandingsReading, LeavesOutARunNotWholeAtTheEnd) {
   EXPECT_EQ(followed.notes.cut_runs, 1u);
   EXPECT_EQ(followed.notes.matches, whole.notes.matches * 2 - 10 + 1);
   std::uint64_t games = 0;
-  for (const RobotCounts& counts : followed.robots) {
+  for (std::size_t i = 0; i < followed.robots.size(); ++i) {
+    const RobotCounts& counts = followed.robots[i];
     games += counts.games;
+    // The cut match's figures do not carry over into the next run.
+    EXPECT_LE(counts.wins + counts.ties, counts.games) << followed.names[i];
+    EXPECT_GE(counts.wins, whole.robots[i].wins) << followed.names[i];
   }
   EXPECT_EQ(games, 4 * followed.notes.matches);
+  // Cut after the first score line of a run's first match, then more runs:
+  // with the batch file's four robots a match, the cut line counts nowhere.
+  ReadingSetup four;
+  four.robots = FIXTURE_ROBOTS;
+  four.robots_per_match = 4;
+  const std::size_t first_line = log.find("\n", log.find("wins=", last_run)) + 1;
+  const StandingsTallies restarted = read_logs({log.substr(0, first_line) + log}, four);
+  EXPECT_EQ(restarted.notes.cut_runs, 0u);  // a run with no whole match adds nothing
+  EXPECT_EQ(restarted.robots, (read_logs({log.substr(0, last_run) + log}, four).robots));
   // With a batch file's 10 matches a run, a run of fewer at the end is left out
   // even when its last match is whole.
   ReadingSetup setup;

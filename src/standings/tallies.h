@@ -12,14 +12,6 @@
 
 namespace zentorio {
 
-/// One robot's counts.
-struct RobotCounts {
-  std::uint32_t games = 0;
-  std::uint32_t wins = 0;
-  std::uint32_t ties = 0;
-  bool operator==(const RobotCounts&) const = default;
-};
-
 /// Every robot's counts after a number of runs.
 struct CountsAfter {
   std::uint64_t runs = 0;
