@@ -3,9 +3,9 @@
 # make uninstall removes what install_manifest.txt recorded (cmake/uninstall.cmake).
 include(GNUInstallDirs)
 
-install(TARGETS zentorio rapimet zentorio-play RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zentorio rapimet zentorio-play zentorio-standings RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${CMAKE_SOURCE_DIR}/man/zentorio.1 ${CMAKE_SOURCE_DIR}/man/rapimet.1
-              ${CMAKE_SOURCE_DIR}/man/zentorio-play.1
+              ${CMAKE_SOURCE_DIR}/man/zentorio-play.1 ${CMAKE_SOURCE_DIR}/man/zentorio-standings.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

@@ -13,7 +13,9 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
   "zentorio writes the batch file of a whole tournament, reads the simulator's\n"
   "log into standings (text, CSV and HTML) and counts its cycles; rapimet\n"
   "measures the machine's speed for the tournament's duration estimate;\n"
-  "zentorio-play plays a batch file on every core and on other machines.")
+  "zentorio-play plays a batch file on every core and on other machines;\n"
+  "zentorio-standings gives the standings with how sure each place is, who\n"
+  "beats whom, and a page with plots, live while a play runs.")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)

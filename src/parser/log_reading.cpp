@@ -69,19 +69,23 @@ namespace {
 
 // Credits a line in the simulator's layout by its printed names; false when
 // the line is not in the layout or its names are not remembered.
-bool scan_layout_line(PrintedNames& printed, std::string_view line, ParserState& state) {
+bool scan_layout_line(PrintedNames& printed, std::string_view line, ParserState& state,
+                      std::vector<std::uint32_t>* credited) {
   return printed.credit_line(line,
                              [&](std::uint32_t position, std::uint32_t wins, std::uint32_t ties) {
                                ++state.roster[position].games;
                                state.run_wins[position] = wins;
                                state.run_ties[position] = ties;
+                               if (credited != nullptr) {
+                                 credited->push_back(position);
+                               }
                              });
 }
 
-}  // namespace
-
-void scan_score_line(RosterNames& names, std::string_view line, ParserState& state) {
-  if (names.printed.decides() && scan_layout_line(names.printed, line, state)) {
+// What scan_score_line does, noting the positions credited when `credited` is given.
+void credit_score_line(RosterNames& names, std::string_view line, ParserState& state,
+                       std::vector<std::uint32_t>* credited) {
+  if (names.printed.decides() && scan_layout_line(names.printed, line, state, credited)) {
     return;
   }
   if (line.find("wins=") == std::string_view::npos) {
@@ -89,6 +93,9 @@ void scan_score_line(RosterNames& names, std::string_view line, ParserState& sta
   }
   for (const NameIndex::Hit& hit : names.index.qualified(line, CREDITS_PER_LINE)) {
     ++state.roster[hit.position].games;
+    if (credited != nullptr) {
+      credited->push_back(hit.position);
+    }
     const std::size_t wins_equals = next_equals(line, hit.offset);
     if (wins_equals == std::string_view::npos) {
       continue;  // a cut line: the figures keep their values
@@ -99,6 +106,17 @@ void scan_score_line(RosterNames& names, std::string_view line, ParserState& sta
       read_figure(line, ties_equals, state.run_ties[hit.position]);
     }
   }
+}
+
+}  // namespace
+
+void scan_score_line(RosterNames& names, std::string_view line, ParserState& state) {
+  credit_score_line(names, line, state, nullptr);
+}
+
+void scan_score_line(RosterNames& names, std::string_view line, ParserState& state,
+                     std::vector<std::uint32_t>& credited) {
+  credit_score_line(names, line, state, &credited);
 }
 
 void close_run(ParserState& state) {

@@ -36,6 +36,11 @@ struct RosterNames {
 /// their latest cumulative figures of the run.
 void scan_score_line(RosterNames& names, std::string_view line, ParserState& state);
 
+/// The same, with the roster positions it credits appended to `credited`, in
+/// the order credited: what a reader of each match's outcome needs.
+void scan_score_line(RosterNames& names, std::string_view line, ParserState& state,
+                     std::vector<std::uint32_t>& credited);
+
 /// Reads the digits right after the '=' at `equals` into `figure`; false, and
 /// `figure` kept, when none follows. A run longer than 32 bits wraps, like the
 /// tallies it feeds.

@@ -1,0 +1,389 @@
+#include "standings/standings_reading.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "dialogue/limits.h"
+#include "text/ascii.h"
+
+namespace zentorio {
+
+namespace {
+
+// The lines that matter, as the parser reads them: the match headers whose
+// number ends in 1 (those numbered 1 start a run) and the score lines. A
+// match ends where one of its robots is credited again, so the other headers
+// are passed over with every other line: a tenth of the headers, and the
+// whole result costs little more than the parser's reading.
+constexpr LineMarks STANDINGS_MARKS{"1:", "wins="};
+
+// The figures after each stretch of runs kept for the plot over the play: at
+// most twice this many; then every second one goes and the stretch doubles.
+constexpr std::size_t PROGRESS_POINTS = 60;
+
+// The most names outside the batch file listed; the rest are counted.
+constexpr std::size_t MAX_LISTED_NAMES = 20;
+// The most of them counted.
+constexpr std::size_t MAX_COUNTED_NAMES = 10000;
+
+constexpr std::uint64_t HASH_START = 0x9E3779B97F4A7C15ull;
+
+// Mixes `value` into `hash` (a multiply and a shift: runs that differ anywhere
+// get different fingerprints, and it costs little on millions of matches).
+std::uint64_t mix(std::uint64_t hash, std::uint64_t value) {
+  hash = (hash ^ value) * 0xFF51AFD7ED558CCDull;
+  return hash ^ (hash >> 29);
+}
+
+// How many robots a score line prints (the times ": wins=" stands in it), up to two.
+std::size_t printed_entries(std::string_view line) {
+  const std::size_t first = line.find(": wins=");
+  if (first == std::string_view::npos) {
+    return 0;
+  }
+  return line.find(": wins=", first + 7) == std::string_view::npos ? 1 : 2;
+}
+
+// The cycles a match header gives ("Match 3:  cycles = 89190:"), 0 when none.
+std::uint64_t header_cycles(std::string_view line) {
+  const std::size_t at = line.find("cycles");
+  if (at == std::string_view::npos) {
+    return 0;
+  }
+  std::size_t i = at + 6;
+  while (i < line.size() && !is_digit(line[i])) {
+    ++i;
+  }
+  std::uint64_t cycles = 0;
+  for (; i < line.size() && is_digit(line[i]); ++i) {
+    cycles = cycles * 10 + static_cast<std::uint64_t>(line[i] - '0');
+  }
+  return cycles;
+}
+
+// Whether `line` is a match header: "Match", blanks, digits and ':'.
+bool is_match_header(std::string_view line) {
+  const std::size_t at = line.find("Match");
+  if (at == std::string_view::npos) {
+    return false;
+  }
+  std::size_t i = at + 5;
+  while (i < line.size() && line[i] == ' ') {
+    ++i;
+  }
+  const std::size_t digits = i;
+  while (i < line.size() && is_digit(line[i])) {
+    ++i;
+  }
+  return i > digits && i < line.size() && line[i] == ':';
+}
+
+}  // namespace
+
+std::string_view printed_form(std::string_view name) {
+  const std::size_t slash = name.find_last_of('/');
+  return slash == std::string_view::npos ? name : name.substr(slash + 1);
+}
+
+std::vector<PrintedName> printed_score_names(std::string_view line) {
+  std::vector<PrintedName> names;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t wins = line.find(": wins=", from);
+    if (wins == std::string_view::npos) {
+      return names;
+    }
+    // Back to the ")" of the robot's number, or to the start of the line.
+    std::size_t start = line.rfind(')', wins);
+    start = (start == std::string_view::npos || start < from) ? from : start + 1;
+    std::string_view field = line.substr(start, wins - start);
+    const std::size_t first = field.find_first_not_of(" \t");
+    field = first == std::string_view::npos ? std::string_view{} : field.substr(first);
+    if (!field.empty()) {
+      names.push_back({printed_form(field), field.find_first_of(" \t") != std::string_view::npos});
+    }
+    from = wins + 7;
+  }
+}
+
+StandingsReading::StandingsReading(ReadingSetup setup) : setup_(std::move(setup)) {
+  for (const std::string& robot : setup_.robots) {
+    const std::string printed(printed_form(robot));
+    if (printed_.count(printed) > 0) {
+      throw std::invalid_argument(printed);
+    }
+    add_robot(robot, printed);
+  }
+  tallies_.planned = setup_.planned;
+  names_ = std::make_unique<RosterNames>(state_.roster);
+}
+
+std::uint32_t StandingsReading::add_robot(std::string display, std::string printed) {
+  const auto position = static_cast<std::uint32_t>(state_.roster.size());
+  printed_.emplace(printed, position);
+  RobotTally robot;
+  robot.name = std::move(printed);
+  state_.roster.push_back(std::move(robot));
+  state_.run_wins.push_back(0);
+  state_.run_ties.push_back(0);
+  before_wins_.push_back(0);
+  before_ties_.push_back(0);
+  tallies_.names.push_back(std::move(display));
+  tallies_.robots.emplace_back();
+  tallies_.sums.resize(state_.roster.size());
+  return position;
+}
+
+void StandingsReading::look_at_names(std::string_view line, std::size_t credits) {
+  const bool discovering = setup_.robots.empty();
+  bool added = false;
+  for (const PrintedName& printed : printed_score_names(line)) {
+    if (printed.holds_blank) {
+      std::vector<std::string>& undelimited = tallies_.notes.undelimited;
+      if (undelimited.size() < MAX_LISTED_NAMES &&
+          std::find(undelimited.begin(), undelimited.end(), printed.name) == undelimited.end()) {
+        undelimited.emplace_back(printed.name);
+      }
+      continue;
+    }
+    const std::string name(printed.name);
+    if (printed_.count(name) > 0) {
+      continue;
+    }
+    if (discovering && state_.roster.size() < MAX_STANDINGS_ROBOTS) {
+      add_robot(name, name);
+      added = true;
+    } else if (credits < CREDITS_PER_LINE) {
+      // Counted up to a bound, so that a log of endless names cannot fill the memory.
+      if (outside_.size() < MAX_COUNTED_NAMES && outside_.insert(name).second &&
+          tallies_.notes.outside.size() < MAX_LISTED_NAMES) {
+        tallies_.notes.outside.push_back(name);
+      }
+    }
+  }
+  if (added) {
+    names_ = std::make_unique<RosterNames>(state_.roster);
+  }
+}
+
+void StandingsReading::read_log(TextReader& log) {
+  log.for_each_line_holding(MAX_LOG_LINE, STANDINGS_MARKS,
+                            [&](std::string_view line, MarksHeld held) {
+                              if (held.first) {
+                                on_header(line);
+                              }
+                              if (held.second) {
+                                on_score_line(line);
+                              }
+                            });
+  end_run(true);
+}
+
+void StandingsReading::on_header(std::string_view line) {
+  if (starts_a_run(line)) {
+    end_run(false);
+    start_run();
+  } else if (is_match_header(line)) {
+    end_match();
+  } else {
+    return;
+  }
+  header_open_ = true;
+  match_cycles_ = header_cycles(line);
+}
+
+void StandingsReading::start_run() {
+  const auto set_back = [&](const std::vector<std::uint32_t>& robots) {
+    for (const std::uint32_t robot : robots) {
+      before_wins_[robot] = before_ties_[robot] = 0;
+      state_.run_wins[robot] = state_.run_ties[robot] = 0;
+    }
+  };
+  set_back(run_.robots());
+  set_back(cut_robots_);
+  cut_robots_.clear();
+  run_.clear();
+  match_.clear();
+  run_hash_ = HASH_START;
+  run_width_ = setup_.robots_per_match;
+  match_cut_ = false;
+  run_open_ = true;
+}
+
+void StandingsReading::on_score_line(std::string_view line) {
+  if (!run_open_) {
+    start_run();  // a log that starts inside a run: its first matches still count
+  }
+  credited_.clear();
+  scan_score_line(*names_, line, state_, credited_);
+  // A line that prints more robots than it credits names one not known (yet):
+  // found in the log, or outside the batch file. The scan sets the run's
+  // figures of what it credits, so a second scan after a robot is found
+  // credits the same robots again and the new one.
+  if (credited_.size() < CREDITS_PER_LINE && credited_.size() < printed_entries(line)) {
+    const std::size_t robots = state_.roster.size();
+    look_at_names(line, credited_.size());
+    if (state_.roster.size() > robots) {
+      credited_.clear();
+      scan_score_line(*names_, line, state_, credited_);
+    }
+  }
+  // A robot credited again without a header between: the next match began.
+  for (const std::uint32_t robot : credited_) {
+    if (std::any_of(match_.begin(), match_.end(),
+                    [&](const Entry& e) { return e.robot == robot; })) {
+      end_match();
+      break;
+    }
+  }
+  for (const std::uint32_t robot : credited_) {
+    match_.push_back({robot, state_.run_wins[robot], state_.run_ties[robot]});
+  }
+}
+
+void StandingsReading::end_match() {
+  if (match_.empty()) {
+    return;
+  }
+  header_open_ = false;
+  run_width_ = std::max(run_width_, match_.size());
+  if (match_.size() < run_width_) {
+    // A match missing some of the run's robots was cut: its figures are not whole.
+    match_cut_ = true;
+    for (const Entry& entry : match_) {
+      before_wins_[entry.robot] = entry.wins;
+      before_ties_[entry.robot] = entry.ties;
+      cut_robots_.push_back(entry.robot);  // to be set back at the next run as well
+    }
+    match_.clear();
+    return;
+  }
+  points_.clear();
+  run_hash_ = mix(run_hash_, match_cycles_);
+  for (std::size_t k = 0; k < match_.size(); ++k) {
+    const Entry& entry = match_[k];
+    const std::uint32_t wins = entry.wins - before_wins_[entry.robot];
+    const std::uint32_t ties = entry.ties - before_ties_[entry.robot];
+    before_wins_[entry.robot] = entry.wins;
+    before_ties_[entry.robot] = entry.ties;
+    // A log whose figures go back gives a negative outcome, as its tallies do.
+    const std::int64_t points = std::int64_t{setup_.rule.win} * static_cast<std::int32_t>(wins) +
+                                std::int64_t{setup_.rule.tie} * static_cast<std::int32_t>(ties);
+    points_.push_back({entry.robot, points, wins, ties});
+    run_hash_ = mix(mix(run_hash_, entry.robot), (std::uint64_t{wins} << 32) | ties);
+  }
+  run_.add_match(points_);
+  match_.clear();
+}
+
+bool StandingsReading::run_is_whole() const {
+  if (match_cut_) {
+    return false;
+  }
+  // The batch file tells how many matches a run plays; without it (or with
+  // lines of different lengths) a run is whole when none of its matches is cut.
+  return !setup_.matches_per_run || run_.matches() >= *setup_.matches_per_run;
+}
+
+void StandingsReading::end_run(bool log_ends) {
+  if (!run_open_) {
+    return;
+  }
+  // The last match of a log may be cut: only a match with all the run's
+  // robots is whole, and at the end of a log no header tells.
+  if (log_ends && (match_.size() < run_width_ || (match_.empty() && header_open_))) {
+    // A match begun (its header read, or some of its score lines) and not ended.
+    match_cut_ = match_cut_ || !match_.empty() || header_open_;
+    match_.clear();
+  }
+  end_match();
+  run_open_ = false;
+  if (run_.matches() == 0) {
+    // A run begun at the end of a log, none of its matches whole yet.
+    tallies_.notes.unfinished_last = tallies_.notes.unfinished_last || (log_ends && match_cut_);
+    return;
+  }
+  const bool whole = run_is_whole();
+  if (log_ends && !whole) {
+    tallies_.notes.unfinished_last = true;
+    return;  // a run still being appended: left out
+  }
+  if (!whole) {
+    ++tallies_.notes.cut_runs;
+  }
+  ++run_shapes_[{run_width_, run_.matches()}];
+  run_.add_to(tallies_.sums);
+  for (std::size_t i = 0; i < run_.robots().size(); ++i) {
+    RobotCounts& total = tallies_.robots[run_.robots()[i]];
+    const RobotCounts& counts = run_.counts()[i];
+    total.games += counts.games;
+    total.wins += counts.wins;
+    total.ties += counts.ties;
+  }
+  ++tallies_.notes.runs;
+  tallies_.notes.matches += run_.matches();
+  // The run's robots (seven bits each, up to four) and a hash of its matches:
+  // two runs that print alike have the same fingerprint.
+  std::vector<std::uint32_t> robots = run_.robots();
+  std::sort(robots.begin(), robots.end());
+  std::uint64_t who = 0x0FFFFFFF;  // a stranger run: many robots, or far down the roster
+  if (robots.size() <= 4 && robots.back() < 127) {
+    who = 0;
+    for (const std::uint32_t robot : robots) {
+      who = (who << 7) | (robot + 1);
+    }
+  }
+  fingerprints_.push_back((who << 36) | (run_hash_ & ((std::uint64_t{1} << 36) - 1)));
+  // The figures over the play.
+  std::vector<CountsAfter>& progress = tallies_.progress;
+  if (tallies_.notes.runs % stride_ == 0) {
+    progress.push_back({tallies_.notes.runs, tallies_.robots});
+    if (progress.size() >= 2 * PROGRESS_POINTS) {
+      std::vector<CountsAfter> kept;
+      for (std::size_t i = 1; i < progress.size(); i += 2) {
+        kept.push_back(std::move(progress[i]));
+      }
+      progress = std::move(kept);
+      stride_ *= 2;
+    }
+  }
+}
+
+StandingsTallies StandingsReading::finish() {
+  std::vector<CountsAfter>& progress = tallies_.progress;
+  if (progress.empty() || progress.back().runs != tallies_.notes.runs) {
+    progress.push_back({tallies_.notes.runs, tallies_.robots});
+  }
+  std::sort(fingerprints_.begin(), fingerprints_.end());
+  for (std::size_t i = 0; i < fingerprints_.size();) {
+    std::size_t j = i + 1;
+    while (j < fingerprints_.size() && fingerprints_[j] == fingerprints_[i]) {
+      ++j;
+    }
+    if (j - i > 1) {
+      DuplicateRuns duplicate;
+      duplicate.copies = static_cast<std::uint32_t>(j - i - 1);
+      std::uint64_t who = fingerprints_[i] >> 36;
+      if (who != 0x0FFFFFFF) {
+        for (; who != 0; who >>= 7) {
+          duplicate.robots.insert(duplicate.robots.begin(), tallies_.names[(who & 0x7F) - 1]);
+        }
+      }
+      tallies_.duplicates.push_back(std::move(duplicate));
+    }
+    i = j;
+  }
+  std::size_t widths = 0;
+  std::size_t last_width = 0;
+  for (const auto& [shape, count] : run_shapes_) {
+    if (shape.first != last_width) {
+      ++widths;
+      last_width = shape.first;
+    }
+  }
+  tallies_.notes.mixed = widths > 1;
+  tallies_.notes.outside_count = outside_.size();
+  return std::move(tallies_);
+}
+
+}  // namespace zentorio
