@@ -6,6 +6,7 @@
 // would show the same at 3.6 GB written). And a log of a hundred robots named
 // as real tournaments name them, four a match, its roster found by the
 // parser's directory search.
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,14 +37,14 @@ std::vector<std::string> robot_names() {
   return names;
 }
 
-// Runs of MATCHES_PER_RUN matches between two robots, as the simulator appends
-// them: header, survivors, cumulative score, two empty lines.
+// Runs of MATCHES_PER_RUN matches between two robots (file names), as the
+// simulator appends them: header, survivors, cumulative score, two empty lines.
 std::string log_chunk(const std::vector<std::string>& names) {
   std::string chunk;
   char line[256];
   for (int run = 0; run < RUNS_PER_CHUNK; ++run) {
-    const std::string a = names[run % ROBOTS] + ".r";
-    const std::string b = names[(run * 7 + 1 + run / ROBOTS) % ROBOTS] + ".r";
+    const std::string& a = names[run % ROBOTS];
+    const std::string& b = names[(run * 7 + 1 + run / ROBOTS) % ROBOTS];
     int wins_a = 0, wins_b = 0, ties = 0;
     for (int match = 1; match <= MATCHES_PER_RUN; ++match) {
       const int outcome = (run * 31 + match * 17) % 7;
@@ -191,10 +192,11 @@ std::string four_robot_chunk(const std::vector<std::string>& names) {
   return chunk;
 }
 
-// The log of real names against grep (at most `grep_ratio`), the roster found
-// by a directory search, the standings paged through, no file written.
+// A log of `chunk` of real names against grep (at most `grep_ratio`), the
+// roster found by a directory search, the standings paged through, no file
+// written.
 Figure real_names_figure(const BenchContext& context, const std::vector<std::string>& names,
-                         double grep_ratio) {
+                         std::string chunk, const std::string& shape, double grep_ratio) {
   // A directory of its own: no crobots.ini there.
   const std::string dir = context.scratch_dir + "/real";
   ::mkdir(dir.c_str(), 0755);
@@ -202,9 +204,13 @@ Figure real_names_figure(const BenchContext& context, const std::vector<std::str
   for (const std::string& name : names) write_text_file(dir + "/robots/" + name, "");
   // Six keys page through the standings of 100 robots; no file is written.
   write_text_file(dir + "/answers.txt", "2\rarobots/\rnnames\r      nnn0\r");
-  write_log(dir + "/names.log", four_robot_chunk(names), 100);
+  write_log(dir + "/names.log", chunk, 100);
+  // Freed and given back before the timing: a child forked from the bench
+  // counts the bench's pages in its peak.
+  std::string().swap(chunk);
+  ::malloc_trim(0);
   Figure figure;
-  figure.name = "parser: 2M score lines, 100 real names";
+  figure.name = "parser: 2M score lines, real names, " + shape;
   figure.baseline = "grep -c 'wins=' names.log";
   figure.max_ratio = grep_ratio;
   figure.max_peak_kb = MAX_PEAK_KB;
@@ -225,7 +231,9 @@ std::vector<Figure> parser_bench(const BenchContext& context) {
   for (const std::string& name : names) ini += name + "\r\n";
   write_text_file(context.scratch_dir + "/crobots.ini", ini);
 
-  const std::string chunk = log_chunk(names);
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back(name + ".r");
+  const std::string chunk = log_chunk(files);
   const long lines_per_chunk = static_cast<long>(RUNS_PER_CHUNK) * MATCHES_PER_RUN;
   std::vector<Figure> figures;
   write_log(context.scratch_dir + "/big.log", chunk, 100);
@@ -233,7 +241,9 @@ std::vector<Figure> parser_bench(const BenchContext& context) {
   write_log(context.scratch_dir + "/big.log", chunk, 10);
   figures.push_back(memory_figure(context, "big", 10 * lines_per_chunk));
   std::remove((context.scratch_dir + "/big.log").c_str());
-  figures.push_back(real_names_figure(context, real_names(), 0.6));
+  const std::vector<std::string> real = real_names();
+  figures.push_back(real_names_figure(context, real, log_chunk(real), "2 a match", 0.6));
+  figures.push_back(real_names_figure(context, real, four_robot_chunk(real), "4 a match", 0.6));
   return figures;
 }
 
