@@ -17,6 +17,10 @@ constexpr std::size_t MAX_REMEMBERED = 1024;
 // The bytes of the text around the columns of an entry in exactly the
 // simulator's shape: "   (N)" before them, ": wins=" digits " ties=" digits
 // blanks and a tab after them.
+// The head of an entry of exactly the simulator's shape as far as names stand
+// in it: "   (N)" and the 14 columns, what stands before ": wins=".
+constexpr std::size_t HEAD_TEXT = SHAPED_HEAD - 7;
+
 constexpr std::string_view AROUND_COLUMNS = " \t:=()0123456789winste";
 
 // Whether a name could stand in a line of the layout outside a printed name:
@@ -87,8 +91,7 @@ std::uint32_t PrintedNames::known_for(std::string_view line, const LayoutEntry& 
   if (by_heads_ && !entry.shaped) {
     return NONE;  // only the heads of the simulator's shape are known to hold the names
   }
-  // By heads, the number and the columns: what stands before ": wins=".
-  const std::string_view text = by_heads_ ? line.substr(entry.offset, SHAPED_HEAD - 7) : entry.name;
+  const std::string_view text = by_heads_ ? line.substr(entry.offset, HEAD_TEXT) : entry.name;
   KnownIndex& index = by_heads_ ? head_index_ : index_[entry.after_blank];
   const auto found = index.find(text);
   if (found != index.end()) {
