@@ -3,10 +3,15 @@
 // counting the score lines of the same file and against a memchr count of its
 // lines, the three alternated; and a log ten times smaller, to show that the
 // memory stays the same because the log is streamed (a tenfold larger log
-// would show the same at 3.6 GB written).
+// would show the same at 3.6 GB written). And a log of a hundred robots named
+// as real tournaments name them, four a match, its roster found by the
+// parser's directory search.
+#include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,14 +37,14 @@ std::vector<std::string> robot_names() {
   return names;
 }
 
-// Runs of MATCHES_PER_RUN matches between two robots, as the simulator appends
-// them: header, survivors, cumulative score, two empty lines.
+// Runs of MATCHES_PER_RUN matches between two robots (file names), as the
+// simulator appends them: header, survivors, cumulative score, two empty lines.
 std::string log_chunk(const std::vector<std::string>& names) {
   std::string chunk;
   char line[256];
   for (int run = 0; run < RUNS_PER_CHUNK; ++run) {
-    const std::string a = names[run % ROBOTS] + ".r";
-    const std::string b = names[(run * 7 + 1 + run / ROBOTS) % ROBOTS] + ".r";
+    const std::string& a = names[run % ROBOTS];
+    const std::string& b = names[(run * 7 + 1 + run / ROBOTS) % ROBOTS];
     int wins_a = 0, wins_b = 0, ties = 0;
     for (int match = 1; match <= MATCHES_PER_RUN; ++match) {
       const int outcome = (run * 31 + match * 17) % 7;
@@ -127,13 +132,108 @@ Figure memory_figure(const BenchContext& context, const std::string& log_base, l
   return figure;
 }
 
+// A hundred file names as the creator writes them and the simulator prints
+// them whole: punctuation (the parentheses of "(c).r" among it), digits,
+// capitals, a blank, names that end with another name and 13-character ones.
+std::vector<std::string> real_names() {
+  std::vector<std::string> names = {
+      "(c).r",         "(c)2.r",        "R2-D2.r",       "c-3po.r",    "007.r",     "t1000.r",
+      "Sniper.r",      "sniper.r",      "rook.r",        "brook.r",    "k.r",       "ok.r",
+      "x.r",           "a&b.r",         "x+y.r",         "big_one.r",  "#1.r",      "don't.r",
+      "[x].r",         "!bang.r",       "a,b.r",         "@home.r",    "~tilde.r",  "$cash.r",
+      "50%.r",         "my bot.r",      "c:3po.r",       "HAL-9000.r", "{brace}.r", "killer.R",
+      "Terminator2.r", "abcdefghijk.r", "(c)killer_1.r", "Mad.Max.r",  "i.r",       "e.r"};
+  const char* stems[] = {"hunter", "Tracker", "spin", "JAWS", "bishop", "kami", "cylon",
+                         "Leader", "tiger",   "boom", "fox",  "mirage", "zeus", "Viper"};
+  const char* marks[] = {"", "2", "-x", "(b)", "_v3", "II", "!"};
+  std::set<std::string> taken(names.begin(), names.end());
+  for (const char* mark : marks) {
+    for (const char* stem : stems) {
+      const std::string name = std::string(stem) + mark + ".r";
+      if (names.size() < ROBOTS && name.size() <= 13 && taken.insert(name).second) {
+        names.push_back(name);
+      }
+    }
+  }
+  return names;
+}
+
+// Runs of MATCHES_PER_RUN matches between four robots, as the simulator
+// appends them: two score lines a match.
+std::string four_robot_chunk(const std::vector<std::string>& names) {
+  std::string chunk;
+  char line[256];
+  for (int run = 0; run < RUNS_PER_CHUNK / 2; ++run) {
+    const std::string* robots[4];
+    int wins[4] = {}, ties = 0;
+    for (int r = 0; r < 4; ++r) robots[r] = &names[(run * (2 * r + 1) + r * 37) % ROBOTS];
+    for (int match = 1; match <= MATCHES_PER_RUN; ++match) {
+      const int outcome = (run * 31 + match * 17) % 9;
+      if (outcome < 8)
+        ++wins[outcome / 2];
+      else
+        ++ties;
+      std::snprintf(line, sizeof line, "Match %6d:  cycles = %d:\n  Survivors:\n", match,
+                    30000 + (run * 13 + match * 101) % 170000);
+      chunk += line;
+      std::snprintf(line, sizeof line, "   (1) %13s: damage=%% %d  \t\n  Cumulative score:\n",
+                    robots[outcome % 4]->c_str(), (match * 37) % 100);
+      chunk += line;
+      for (int r = 0; r < 4; r += 2) {
+        std::snprintf(line, sizeof line,
+                      "   (%d) %13s: wins=%d ties=%d  \t   (%d) %13s: wins=%d ties=%d  %s\n", r + 1,
+                      robots[r]->c_str(), wins[r], ties, r + 2, robots[r + 1]->c_str(), wins[r + 1],
+                      ties, r == 0 ? "" : "\t");
+        chunk += line;
+      }
+      chunk += "\n";
+    }
+  }
+  return chunk;
+}
+
+// A log of `chunk` of real names against grep (at most `grep_ratio`), the
+// roster found by a directory search, the standings paged through, no file
+// written.
+Figure real_names_figure(const BenchContext& context, const std::vector<std::string>& names,
+                         std::string chunk, const std::string& shape, double grep_ratio) {
+  // A directory of its own: no crobots.ini there.
+  const std::string dir = context.scratch_dir + "/real";
+  ::mkdir(dir.c_str(), 0755);
+  ::mkdir((dir + "/robots").c_str(), 0755);
+  for (const std::string& name : names) write_text_file(dir + "/robots/" + name, "");
+  // Six keys page through the standings of 100 robots; no file is written.
+  write_text_file(dir + "/answers.txt", "2\rarobots/\rnnames\r      nnn0\r");
+  write_log(dir + "/names.log", chunk, 100);
+  // Freed and given back before the timing: a child forked from the bench
+  // counts the bench's pages in its peak.
+  std::string().swap(chunk);
+  ::malloc_trim(0);
+  Figure figure;
+  figure.name = "parser: 2M score lines, real names, " + shape;
+  figure.baseline = "grep -c 'wins=' names.log";
+  figure.max_ratio = grep_ratio;
+  figure.max_peak_kb = MAX_PEAK_KB;
+  measure_side_by_side(
+      figure, 7,
+      [&] {
+        return measure_program({context.build_dir + "/zentorio"}, dir, dir + "/answers.txt",
+                               dir + "/screen.txt");
+      },
+      [&] { return measure_shell(figure.baseline + " >count.txt", dir); });
+  std::remove((dir + "/names.log").c_str());
+  return figure;
+}
+
 std::vector<Figure> parser_bench(const BenchContext& context) {
   const std::vector<std::string> names = robot_names();
   std::string ini = "nohtml\r\nbig\r\n";
   for (const std::string& name : names) ini += name + "\r\n";
   write_text_file(context.scratch_dir + "/crobots.ini", ini);
 
-  const std::string chunk = log_chunk(names);
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back(name + ".r");
+  const std::string chunk = log_chunk(files);
   const long lines_per_chunk = static_cast<long>(RUNS_PER_CHUNK) * MATCHES_PER_RUN;
   std::vector<Figure> figures;
   write_log(context.scratch_dir + "/big.log", chunk, 100);
@@ -141,6 +241,9 @@ std::vector<Figure> parser_bench(const BenchContext& context) {
   write_log(context.scratch_dir + "/big.log", chunk, 10);
   figures.push_back(memory_figure(context, "big", 10 * lines_per_chunk));
   std::remove((context.scratch_dir + "/big.log").c_str());
+  const std::vector<std::string> real = real_names();
+  figures.push_back(real_names_figure(context, real, log_chunk(real), "2 a match", 0.6));
+  figures.push_back(real_names_figure(context, real, four_robot_chunk(real), "4 a match", 0.6));
   return figures;
 }
 

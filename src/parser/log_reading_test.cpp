@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,56 @@ TEST(ScanScoreLineTest, NamesOfAnyBytesAndLengths) {
   EXPECT_EQ(scan({".r"}, " killer.r: wins=2 ties=1"), (std::vector<Credit>{NOT_CREDITED}));
   EXPECT_EQ(scan({".r"}, "x .r=2=1 wins="), (std::vector<Credit>{{1, 2, 1}}));
   EXPECT_EQ(scan({"abcdefghij"}, "wins=1 :abcdefghij=9="), (std::vector<Credit>{{1, 9, 7}}));
+}
+
+TEST(ScanScoreLineTest, NamesWithTheLayoutsBytesInTheSimulatorsLayout) {
+  // Names as the creator writes them, the bytes of the layout in them: they
+  // stand inside the entry's head (its number and columns), or, as the last
+  // three, not only there.
+  struct Case {
+    const char* name;
+    std::vector<std::string> roster;
+    std::string line;
+    std::vector<Credit> expected;
+  };
+  const Case cases[] = {
+      {"parentheses, and a name that ends it after a blank",
+       {"(c).r", "c).r", "rook.r"},
+       "   (1)         (c).r: wins=3 ties=1  \t   (2)          c).r: wins=2 ties=0  ",
+       {{1, 3, 1}, {1, 2, 0}, NOT_CREDITED}},
+      {"a blank, and the name after it",
+       {"my bot.r", "bot.r"},
+       "   (1)      my bot.r: wins=4 ties=0  \t   (2)        rook.r: wins=0 ties=0  ",
+       {{1, 4, 0}, {1, 4, 0}}},
+      {"a colon, and the name after it",
+       {"y.r", "x:y.r"},
+       "   (3)         x:y.r: wins=1 ties=2  \t   (4)          yy.r: wins=0 ties=0  \t",
+       {{1, 1, 2}, {1, 1, 2}}},
+      {"from the robot number into the columns, where the shorter name stands first",
+       {"(1) k.r", "k.r"},
+       "   (1) k.rabcdefgh.r: wins=5 ties=1  \t   (2)           k.r: wins=6 ties=0  ",
+       {{1, 5, 1}, {1, 5, 1}}},
+      {"a blank of the columns before it",
+       {" k.r", "ok.r"},
+       "   (1)          ok.r: wins=1 ties=0  \t   (2)           k.r: wins=2 ties=3  ",
+       {{1, 2, 3}, {1, 1, 0}}},
+      {"a tab in the name", {"a\tb.r"}, "   (1)        a\tb.r: wins=7 ties=1", {{1, 7, 1}}},
+      {"an '=' in the name: its figures are read after it",
+       {"a=b.r", "b.r"},
+       "   (1)         a=b.r: wins=4 ties=2  \t   (2)          xb.r: wins=1 ties=1  ",
+       {{1, 7, 4}, NOT_CREDITED}},
+      {"the start of an entry at the line's start",
+       {"   (1)           k.r"},
+       "   (1)           k.r: wins=2 ties=1  \t   (2)        rook.r: wins=0 ties=0  ",
+       {{1, 2, 1}}},
+      {"across two entries",
+       {" \t   (2)           k.r"},
+       "   (1)           a.r: wins=1 ties=0  \t   (2)           k.r: wins=2 ties=3  ",
+       {{1, 2, 3}}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scan(c.roster, c.line), c.expected) << c.name;
+  }
 }
 
 TEST(ScanScoreLineTest, NamesAtTheEndOfLinesOfEveryLength) {
@@ -305,6 +356,61 @@ TEST(FastAgainstPlainTest, TheRecordedLogsGiveTheSameTallies) {
         EXPECT_EQ(read_fast(roster, log, step), read_plainly(roster, log)) << name << " " << step;
       }
     }
+  }
+}
+
+// Names as the creator writes them: punctuation, digits, capitals, blanks,
+// names that end others or stand in them across the edge of their columns,
+// 13 characters, and one with an '=', whose lines are not read by their heads.
+const std::vector<std::string> CREATOR_NAMES = {
+    "(c).r",    "c).r",      "R2-D2.r", "007.r",         "Sniper.r",      "sniper.r",   "rook.r",
+    "brook.r",  "k.r",       "ok.r",    "my bot.r",      "bot.r",         "c:3po.r",    "3po.r",
+    "killer.R", "(1) k.r",   " k.r",    "abcdefghijk.r", "k.rabcdefgh.r", "don't.r",    "a&b.r",
+    "x+y.r",    "[x] (2).r", "a=b.r",   "(c)killer_1.r", "Terminator2.r", "HAL-9000.r", "50%.r"};
+
+// A log of runs of two to four robots of CREATOR_NAMES, as the simulator
+// appends them: names right-aligned in 14 columns, two entries a line.
+std::string creator_names_log(std::mt19937& random) {
+  std::string log;
+  for (int run = 0; run < 12; ++run) {
+    const std::size_t robots = 2 + random() % 3;
+    std::vector<std::string> names;
+    for (std::size_t r = 0; r < robots; ++r) {
+      names.push_back(CREATOR_NAMES[random() % CREATOR_NAMES.size()]);
+    }
+    std::vector<int> wins(robots, 0);
+    for (int match = 1; match <= 4; ++match) {
+      ++wins[random() % robots];
+      log += "Match " + std::string(6 - std::to_string(match).size(), ' ') + std::to_string(match) +
+             ":  cycles = 1234:\n  Survivors:\n  Cumulative score:\n";
+      for (std::size_t r = 0; r < robots; ++r) {
+        log += "   (" + std::to_string(r + 1) + ")" + std::string(14 - names[r].size(), ' ') +
+               names[r] + ": wins=" + std::to_string(wins[r]) +
+               " ties=" + std::to_string(match % 2) + "  " +
+               (r % 2 == 0 && r + 1 < robots ? "\t"
+                : r % 2 == 0                 ? "\t\n"
+                                             : "\n");
+      }
+      log += "\n";
+    }
+  }
+  return log;
+}
+
+TEST(FastAgainstPlainTest, LogsOfTheCreatorsNamesGiveThePlainTallies) {
+  constexpr std::uint32_t seed = 20270101;
+  std::mt19937 random(seed);
+  for (int r = 0; r < 300; ++r) {
+    std::vector<std::string> names;
+    for (std::size_t n = 1 + random() % 12; n > 0; --n) {
+      names.push_back(CREATOR_NAMES[random() % CREATOR_NAMES.size()]);
+    }
+    // The roster keeps the fast reading, whatever these names.
+    ASSERT_TRUE(PrintedNames(roster_of(names)).decides()) << testing::PrintToString(names);
+    const std::string log = creator_names_log(random);
+    ASSERT_EQ(read_fast(names, log, 1 + r % 200), read_plainly(names, log))
+        << "seed " << seed << ", roster " << r << " " << testing::PrintToString(names) << ":\n"
+        << log;
   }
 }
 

@@ -14,11 +14,31 @@ namespace {
 // prints more distinct names leaves the lines of the others to the name index.
 constexpr std::size_t MAX_REMEMBERED = 1024;
 
+// The bytes of the text around the columns of an entry in exactly the
+// simulator's shape: "   (N)" before them, ": wins=" digits " ties=" digits
+// blanks and a tab after them.
+// The head of an entry of exactly the simulator's shape as far as names stand
+// in it: "   (N)" and the 14 columns, what stands before ": wins=".
+constexpr std::size_t HEAD_TEXT = SHAPED_HEAD - 7;
+
+constexpr std::string_view AROUND_COLUMNS = " \t:=()0123456789winste";
+
 // Whether a name could stand in a line of the layout outside a printed name:
 // at a layout byte, or at the "wins" or "ties" after a blank.
 bool stands_outside_printed_names(std::string_view name) {
   return std::any_of(name.begin(), name.end(), is_layout_byte) ||
          std::string_view("wins").starts_with(name) || std::string_view("ties").starts_with(name);
+}
+
+// Whether a name stands, in a line of entries of exactly the simulator's
+// shape, only inside the head of one entry, before its ": wins=": it ends
+// with a byte that is never written around the columns, so it ends in some
+// entry's columns; and it does not begin with an entry's "   (" nor hold one
+// after a tab, so it begins in that entry, after its first byte. ".r" ends
+// every name the creator writes, whatever bytes stand before it.
+bool stays_in_its_head(std::string_view name) {
+  return AROUND_COLUMNS.find(name.back()) == std::string_view::npos && !name.starts_with("   (") &&
+         name.find("\t   (") == std::string_view::npos;
 }
 
 }  // namespace
@@ -32,7 +52,10 @@ PrintedNames::PrintedNames(const std::vector<RobotTally>& roster) {
     if (name.empty()) {
       continue;  // an empty name never stands anywhere
     }
-    decides_ = decides_ && !stands_outside_printed_names(name);
+    if (stands_outside_printed_names(name)) {
+      by_heads_ = true;
+      decides_ = decides_ && stays_in_its_head(name);
+    }
     const auto [entry, fresh] = numbers.emplace(name, static_cast<std::uint32_t>(names_.size()));
     if (fresh) {
       names_.push_back(name);
@@ -42,15 +65,17 @@ PrintedNames::PrintedNames(const std::vector<RobotTally>& roster) {
   }
 }
 
-// The score-line rule on one printed name: a name stands at its start when a
-// blank stands before it, or after a boundary inside it; no name stands across
-// its end, which is a layout byte.
-void PrintedNames::work_out(std::string_view printed, bool after_blank) {
+// The score-line rule on one printed name, or on one head: a name stands at
+// its start when `boundary_before` (for a printed name, a blank stands before
+// it; never at a head's start), or after a boundary inside it. No name stands
+// across its end: a printed name ends at a layout byte, and only names that
+// stay in their heads are credited by heads.
+void PrintedNames::work_out(std::string_view printed, bool boundary_before) {
   Known known{std::string(printed), static_cast<std::uint32_t>(positions_.size()), 0};
   for (std::size_t number = 0; number < names_.size(); ++number) {
     for (std::size_t at = printed.find(names_[number]); at != std::string_view::npos;
          at = printed.find(names_[number], at + 1)) {
-      if (at == 0 ? after_blank : is_name_boundary(printed[at - 1])) {
+      if (at == 0 ? boundary_before : is_name_boundary(printed[at - 1])) {
         positions_.insert(positions_.end(), name_positions_[number].begin(),
                           name_positions_[number].end());
         break;
@@ -62,16 +87,20 @@ void PrintedNames::work_out(std::string_view printed, bool after_blank) {
   known_.push_back(std::move(known));
 }
 
-std::uint32_t PrintedNames::known_for(const LayoutEntry& entry) {
-  KnownIndex& index = index_[entry.after_blank];
-  const auto found = index.find(entry.name);
+std::uint32_t PrintedNames::known_for(std::string_view line, const LayoutEntry& entry) {
+  if (by_heads_ && !entry.shaped) {
+    return NONE;  // only the heads of the simulator's shape are known to hold the names
+  }
+  const std::string_view text = by_heads_ ? line.substr(entry.offset, HEAD_TEXT) : entry.name;
+  KnownIndex& index = by_heads_ ? head_index_ : index_[entry.after_blank];
+  const auto found = index.find(text);
   if (found != index.end()) {
     return found->second;
   }
   if (known_.size() == MAX_REMEMBERED) {
     return NONE;
   }
-  work_out(entry.name, entry.after_blank);
+  work_out(text, !by_heads_ && entry.after_blank);
   const auto number = static_cast<std::uint32_t>(known_.size() - 1);
   index.emplace(known_.back().name, number);
   return number;
@@ -138,7 +167,7 @@ std::optional<std::size_t> PrintedNames::credit_read(std::string_view line,
   }
   std::size_t kept = 0;
   for (std::size_t e = 0; e < count; ++e) {
-    const std::uint32_t known = known_for(entries[e]);
+    const std::uint32_t known = known_for(line, entries[e]);
     if (known == NONE) {
       return std::nullopt;
     }

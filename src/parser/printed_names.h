@@ -10,7 +10,12 @@
 //   only the figures of its credits are read.
 // For a roster whose names cannot stand anywhere else in such a line, that
 // gives exactly what the plain score-line rule of the tests (tests/reference)
-// gives; they hold it to that.
+// gives; they hold it to that. A name with the bytes of the layout in it,
+// such as "(c).r", could stand across a printed name's edge: a roster with one
+// is credited by the heads of the entries instead (the robot number and the
+// columns), which such a name never leaves when it ends as every name the
+// creator writes does, with ".r".
+
 #pragma once
 
 #include <array>
@@ -49,8 +54,14 @@ class PrintedNames {
 
   /// Whether the layout decides for this roster: no name holds a layout byte
   /// or is the start of "wins" or "ties", so that a name can stand in a line
-  /// of the layout only inside a printed name.
+  /// of the layout only inside a printed name; or every name that does stays
+  /// inside an entry's head (see stays_in_its_head), and the lines of entries
+  /// of exactly the simulator's shape are credited by their heads.
   bool decides() const { return decides_; }
+
+  /// Whether the lines are credited by the heads of their entries, so that
+  /// only a line of entries of exactly the simulator's shape is credited.
+  bool by_heads() const { return by_heads_; }
 
   /// Calls `credit(position, wins, ties)` for the credits of `line`, a score
   /// line in the layout: the first CREDITS_PER_LINE roster positions, in
@@ -62,8 +73,8 @@ class PrintedNames {
   bool credit_line(std::string_view line, Credit credit);
 
  private:
-  // A printed name worked out: the roster positions whose names stand in it,
-  // in roster order, at [first, first + count) of positions_.
+  // A printed name (or a head) worked out: the roster positions whose names
+  // stand in it, in roster order, at [first, first + count) of positions_.
   struct Known {
     std::string name;
     std::uint32_t first;
@@ -115,8 +126,8 @@ class PrintedNames {
   void remember_shape(std::string_view line, const EntryFigures& figures, std::size_t entries,
                       const LayoutCredits& credits, std::size_t count);
   static std::uint32_t figure_at(const char* line, std::uint32_t at, std::uint32_t length);
-  std::uint32_t known_for(const LayoutEntry& entry);
-  void work_out(std::string_view printed, bool after_blank);
+  std::uint32_t known_for(std::string_view line, const LayoutEntry& entry);
+  void work_out(std::string_view printed, bool boundary_before);
   void credit(std::uint32_t known, std::uint32_t number, const LayoutEntry& entry,
               LayoutCredits& credits, std::size_t& kept) const;
   static void credit_one(std::uint32_t position, std::uint32_t number, const LayoutEntry& entry,
@@ -128,9 +139,11 @@ class PrintedNames {
   std::vector<std::string> names_;                          // distinct names
   std::vector<std::vector<std::uint32_t>> name_positions_;  // distinct name -> roster positions
   bool decides_ = true;
+  bool by_heads_ = false;  // some name holds a layout byte: credited by heads
   std::vector<Known> known_;
   std::vector<std::uint32_t> positions_;
   std::array<KnownIndex, 2> index_;  // by whether a blank stands before the name
+  KnownIndex head_index_;            // by the head's number and columns, by heads
   // The heads read, by open addressing: a tournament prints a few hundred.
   std::vector<Head> heads_;
   std::size_t head_count_ = 0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,37 +22,74 @@ namespace zentorio {
 
 namespace {
 
+constexpr std::uint32_t SEED = 20261222;
+
 TEST(PrintedNamesTest, TheLayoutDecidesWhenNoNameCanStandOutsideAPrintedName) {
   struct Case {
     std::vector<std::string> roster;
     bool decides;
+    bool by_heads;
   };
   const Case cases[] = {
-      {{"sniper.r", "rook.r", "k.r", "Rook.r", "/k.r", "a.b\\c"}, true},
-      {{}, true},
-      {{"", "rook.r"}, true},  // an empty name stands nowhere
-      {{"winsome.r", "tiesto.r", "t.r", "w.r"}, true},
-      {{"rook.r", "my bot.r"}, false},  // a blank
-      {{"a\tb"}, false},
-      {{"x:y.r"}, false},
-      {{"a=b.r"}, false},
-      {{"(1)"}, false},
-      {{"bot)"}, false},
-      {{"w"}, false},  // "wins" begins with it
-      {{"wins"}, false},
-      {{"tie"}, false},
-      {{"ties"}, false},
+      {{"sniper.r", "rook.r", "k.r", "Rook.r", "/k.r", "a.b\\c"}, true, false},
+      {{}, true, false},
+      {{"", "rook.r"}, true, false},  // an empty name stands nowhere
+      {{"winsome.r", "tiesto.r", "t.r", "w.r"}, true, false},
+      // Names with the layout's bytes, ending in a byte never written around
+      // the columns: they stay in the heads of the entries.
+      {{"rook.r", "(c).r"}, true, true},
+      {{"rook.r", "my bot.r"}, true, true},
+      {{"x:y.r", "a=b.r", "(1) k.R", " k.r", "a\tb"}, true, true},
+      {{"a\t  (b.r", "   x.r", "  (x.r"}, true, true},
+      // ... and those that could stand across an entry's edge.
+      {{"rook.r", "my bot"}, false, true},  // ends in a letter of "wins" and "ties"
+      {{"(c)"}, false, true},
+      {{"bot)"}, false, true},
+      {{"a=1"}, false, true},
+      {{"k.r "}, false, true},
+      {{"k.r:"}, false, true},
+      {{"   (1)   k.r"}, false, true},  // the start of an entry, at the line's start
+      {{"0\t   (2) k.r"}, false, true},
+      {{"w"}, false, true},  // "wins" begins with it
+      {{"wins"}, false, true},
+      {{"tie"}, false, true},
+      {{"ties"}, false, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PrintedNames(roster_of(c.roster)).decides(), c.decides)
-        << testing::PrintToString(c.roster);
+    const PrintedNames printed(roster_of(c.roster));
+    EXPECT_EQ(printed.decides(), c.decides) << testing::PrintToString(c.roster);
+    EXPECT_EQ(printed.by_heads(), c.by_heads) << testing::PrintToString(c.roster);
   }
 }
 
-// Names that stand in each other, with a capital, paths, one byte, long ones.
+TEST(PrintedNamesTest, TheLayoutDecidesForEveryRosterTheCreatorWrites) {
+  // The creator writes any file name that ends in ".r" (or ".R", found by a
+  // search): seeded names of every byte of the layout, punctuation, digits
+  // and capitals, up to 32 characters.
+  std::mt19937 random(SEED);
+  const std::string bytes = " \t:=()wins.tie/\\0123456789R&-_'[]{}#%+,@!";
+  for (int r = 0; r < 2000; ++r) {
+    std::vector<std::string> names;
+    for (std::size_t n = 0; n < 1 + random() % 10; ++n) {
+      std::string name;
+      for (std::size_t i = random() % 31; i > 0; --i) name += bytes[random() % bytes.size()];
+      if (name.starts_with("   (") || name.find("\t   (") != std::string::npos) continue;
+      names.push_back(name + (random() % 4 == 0 ? ".R" : ".r"));
+    }
+    EXPECT_TRUE(PrintedNames(roster_of(names)).decides()) << testing::PrintToString(names);
+  }
+}
+
+// Names that stand in each other, with a capital, paths, one byte, long ones,
+// and names with the layout's bytes as the creator writes them, some of them
+// standing across the edge of a printed name in the head of its entry: "(1) k.r"
+// in "   (1) k.rabcdefgh.r", " k.r" in "           k.r".
 const std::vector<std::string> NAMES = {
-    "rook.r", "brook.r", "k.r",          "Rook.r",           "sniper.r", "r",    "ok.r",   "x.r.r",
-    "/k.r",   ".r",      "abcdefghij.r", "abcdefghijklmn.r", "k.r.k.r",  "rook", "rook.rr"};
+    "rook.r",  "brook.r", "k.r",     "Rook.r",   "sniper.r",      "r",
+    "ok.r",    "x.r.r",   "/k.r",    ".r",       "abcdefghij.r",  "abcdefghijklmn.r",
+    "k.r.k.r", "rook",    "rook.rr", "(c).r",    "c).r",          "my bot.r",
+    "x:y.r",   "a=b.r",   " k.r",    "(1) k.r",  "k.rabcdefgh.r", "bot (1).r",
+    "(2)k.r",  "a\tb.r",  ") k.r",   "2)  (c).r"};
 
 // Seeded score lines in the simulator's layout, in runs that print the same
 // names under the same numbers, with now and then a byte changed.
@@ -63,7 +101,7 @@ class RandomScoreLines {
     std::vector<std::string> names;
     const std::size_t count = 1 + pick(8);
     for (std::size_t i = 0; i < count; ++i) names.push_back(NAMES[pick(NAMES.size())]);
-    if (pick(6) == 0) names.push_back(pick(2) == 0 ? "my bot.r" : "w");  // the layout cannot decide
+    if (pick(6) == 0) names.push_back(pick(2) == 0 ? "my bot" : "w");  // the layout cannot decide
     return names;
   }
 
@@ -131,8 +169,6 @@ class RandomScoreLines {
   std::size_t first_number_ = 1;
 };
 
-constexpr std::uint32_t SEED = 20261222;
-
 // Games, run wins and run ties of a roster after lines were scanned into it.
 struct Figures {
   std::vector<std::uint32_t> games, wins, ties;
@@ -160,6 +196,7 @@ Figures figures_of(const ParserState& state) {
 TEST(LayoutAgainstPlainTest, SeededRandomLinesCreditAsThePlainRule) {
   RandomScoreLines random(SEED);
   std::size_t by_layout = 0;
+  std::size_t by_heads = 0;
   std::size_t lines = 0;
   for (int r = 0; r < 1500; ++r) {
     const std::vector<std::string> names = random.roster();
@@ -177,19 +214,27 @@ TEST(LayoutAgainstPlainTest, SeededRandomLinesCreditAsThePlainRule) {
             fast.run_ties[position] = ties;
           });
       if (!credited) {
+        // Not in the layout, or credited by heads and not all of the shape.
         LayoutEntries entries;
-        ASSERT_EQ(read_score_layout(line, entries), 0u) << line;
+        const std::size_t count = read_score_layout(line, entries);
+        ASSERT_TRUE(count == 0 || (printed.by_heads() &&
+                                   std::any_of(entries.begin(), entries.begin() + count,
+                                               [](const LayoutEntry& e) { return !e.shaped; })))
+            << line;
         scan_score_line_plainly(line, fast);  // the name index's part, held to the rule elsewhere
         continue;
       }
       ++by_layout;
+      by_heads += printed.by_heads();
       ASSERT_EQ(figures_of(fast), figures_of(plain))
           << "seed " << SEED << ", roster " << r << " " << testing::PrintToString(names) << ": "
           << testing::PrintToString(line);
     }
   }
-  // Most lines are in the layout, so the shortcuts are what was held to the rule.
-  EXPECT_GT(by_layout, lines * 3 / 4);
+  // Most lines are in the layout and credited by it, many by their heads, so
+  // the shortcuts are what was held to the rule.
+  EXPECT_GT(by_layout, lines / 2);
+  EXPECT_GT(by_heads, lines / 4);
 }
 
 TEST(LayoutAgainstPlainTest, SeededRandomLogsGiveThePlainTallies) {

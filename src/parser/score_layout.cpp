@@ -62,8 +62,10 @@ const char* take_entry(const char* p, const char* end, LayoutEntry& entry) {
 }
 
 // Reads the entry at `p` when it has exactly the simulator's shape: the
-// places are then known, and the columns are classified in one step of a
-// byte scanner. Gives what take_entry gives, or nullptr.
+// places are then known, so the name is whatever the columns hold after their
+// leading blanks, layout bytes included ("(c).r", "my bot.r"), but for an '=',
+// which would stand before the figures. The columns are classified in one
+// step of a byte scanner. Gives the entry, or nullptr.
 const char* take_shaped_entry(const char* p, const char* end, LayoutEntry& entry) {
   // The shortest such entry: the head and "0 ties=0".
   constexpr std::size_t SHORTEST = SHAPED_HEAD + 8;
@@ -72,11 +74,11 @@ const char* take_shaped_entry(const char* p, const char* end, LayoutEntry& entry
     return nullptr;
   }
   // The scanner reads sixteen bytes: the columns and the ": " after them.
-  const ByteMasks masks = classify_bytes(p + 6, COLUMNS, LAYOUT_SET, ' ', ' ');
+  constexpr std::array<char, 1> EQUALS = {'='};
+  const ByteMasks masks = classify_bytes(p + 6, COLUMNS, EQUALS, ' ', ' ');
   const std::uint64_t blanks = masks.in_range;
-  if (masks.in_set != blanks || (blanks & (blanks + 1)) != 0 ||
-      blanks == (std::uint64_t{1} << COLUMNS) - 1) {
-    return nullptr;  // a layout byte in the name, or no name
+  if (masks.in_set != 0 || blanks == (std::uint64_t{1} << COLUMNS) - 1) {
+    return nullptr;  // an '=' in the name, or no name
   }
   const auto leading = static_cast<std::size_t>(std::countr_one(blanks));
   entry.number = static_cast<std::uint32_t>(p[4] - '0');

@@ -28,7 +28,8 @@ struct LayoutEntry {
 
 /// The bytes before the wins figure of an entry in exactly the simulator's
 /// shape: "   (N)" with a one-digit N, the name right-aligned in 14 columns,
-/// ": wins=". They alone give the entry's number and name.
+/// ": wins=". They alone give the entry's number and name, whatever bytes
+/// but '=' the name holds.
 inline constexpr std::size_t SHAPED_HEAD = 6 + 14 + 7;
 
 /// The most entries a line in the layout holds here: the simulator writes two.
@@ -38,11 +39,13 @@ inline constexpr std::size_t MAX_LAYOUT_ENTRIES = 4;
 using LayoutEntries = std::array<LayoutEntry, MAX_LAYOUT_ENTRIES>;
 
 /// Whether `c` is one of the bytes that the layout puts around a name and
-/// that a printed name therefore never holds: blank, tab, ':', '=', '(', ')'.
+/// that a printed name holds only in an entry of exactly the simulator's
+/// shape: blank, tab, ':', '=', '(', ')'.
 bool is_layout_byte(char c);
 
 /// The number of entries of `line` when the whole line is in the layout,
-/// entries of blanks, "(" number ")", blanks, a name without layout bytes,
+/// entries of blanks, "(" number ")", blanks, a name without layout bytes
+/// (any name without '=' in an entry of exactly the simulator's shape),
 /// ": wins=" digits " ties=" digits and blanks, with a tab after each entry
 /// but the last (and maybe after the last); 0 for any other line.
 std::size_t read_score_layout(std::string_view line, LayoutEntries& entries);

@@ -73,6 +73,12 @@ TEST(ScoreLayoutTest, ReadsTheEntriesOfLinesInTheLayout) {
       {"a path in the name",
        "   (1)    bots\\x/k.r: wins=1 ties=2",
        {{1, "bots\\x/k.r", true, 1, 2, true}}},
+      {"the layout's bytes in the columns of the simulator's shape",
+       "   (1)         (c).r: wins=1 ties=0  \t   (2)      my bot.r: wins=2 ties=3  ",
+       {{1, "(c).r", true, 1, 0, true}, {2, "my bot.r", true, 2, 3, true}}},
+      {"a colon and a tab in the columns, filled",
+       "   (3)a:b\tcdefghij.r: wins=5 ties=6",
+       {{3, "a:b\tcdefghij.r", false, 5, 6, true}}},
       {"four entries",
        "(1)a: wins=1 ties=1\t(2)b: wins=2 ties=2\t(3)c: wins=3 ties=3\t(4)d: wins=4 ties=4",
        {{1, "a", false, 1, 1, false},
@@ -98,9 +104,11 @@ TEST(ScoreLayoutTest, EveryOtherLineIsNotInTheLayout) {
       "   (1)      sniper.r: wins=1 ties=0     (2) rook.r: wins=0 ties=0",  // no tab between
       "   (1)  my bot.r: wins=1 ties=0",                                    // a blank in the name
       "   (1)  a=b.r: wins=1 ties=0",                                       // a layout byte in it
-      "   (1): wins=1 ties=0",                                              // no name
-      "   ()      sniper.r: wins=1 ties=0",                                 // no number
-      " x (1) a.r: wins=1 ties=0",                                          // text before the entry
+      "   (1)         a=b.r: wins=1 ties=0",  // an '=' in the columns of the simulator's shape
+      "   (1)   (c).r: wins=1 ties=0",        // a layout byte, not in that shape
+      "   (1): wins=1 ties=0",                // no name
+      "   ()      sniper.r: wins=1 ties=0",   // no number
+      " x (1) a.r: wins=1 ties=0",            // text before the entry
       ("(1)a: wins=1 ties=1\t(2)b: wins=2 ties=2\t(3)c: wins=3 ties=3\t(4)d: wins=4 ties=4\t"
        "(5)e: wins=5 ties=5"),  // more entries than kept
   };
