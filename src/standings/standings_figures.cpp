@@ -28,17 +28,23 @@ bool higher_rate(std::uint64_t a, std::uint32_t ga, std::uint64_t b, std::uint32
   return static_cast<unsigned __int128>(a) * gb > static_cast<unsigned __int128>(b) * ga;
 }
 
-// 1 + the robots strictly above each robot, by roster position.
-std::vector<std::size_t> competition_places(const std::vector<RobotCounts>& robots,
-                                            PointsRule rule) {
+// The places each robot shares, by roster position: first, 1 + the robots
+// strictly above it; last, first + the robots level with it.
+std::vector<std::pair<std::size_t, std::size_t>> shared_places(
+    const std::vector<RobotCounts>& robots, PointsRule rule) {
   const bool equal = same_games(robots);
-  std::vector<std::size_t> places(robots.size(), 1);
+  std::vector<std::pair<std::size_t, std::size_t>> places(robots.size(), {1, 1});
   for (std::size_t i = 0; i < robots.size(); ++i) {
+    const std::uint64_t pi = points_of(robots[i], rule);
     for (std::size_t j = 0; j < robots.size(); ++j) {
-      const std::uint64_t pi = points_of(robots[i], rule);
+      if (j == i) {
+        continue;
+      }
       const std::uint64_t pj = points_of(robots[j], rule);
       const bool above = equal ? pj > pi : higher_rate(pj, robots[j].games, pi, robots[i].games);
-      places[i] += above ? 1 : 0;
+      const bool below = equal ? pj < pi : higher_rate(pi, robots[i].games, pj, robots[j].games);
+      places[i].first += above ? 1 : 0;
+      places[i].second += below ? 0 : 1;
     }
   }
   return places;
@@ -164,16 +170,23 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
     }
     result.robots[place].above_next = above;
   }
-  // Places under the other rules, beside the place under this one.
-  const std::vector<std::size_t> own = competition_places(tallies.robots, rule);
+  // Places under the other rules, beside the places under this one. A robot
+  // whose places there and here overlap differs by a tie-break alone.
+  const auto own = shared_places(tallies.robots, rule);
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    result.robots[place].first_place = own[order[place]].first;
+    result.robots[place].last_place = own[order[place]].second;
+  }
   for (const PointsRule& other : OTHER_RULES) {
     if (other == rule) {
       continue;
     }
-    const std::vector<std::size_t> places = competition_places(tallies.robots, other);
+    const auto places = shared_places(tallies.robots, other);
     for (std::size_t place = 0; place < order.size(); ++place) {
-      if (places[order[place]] != own[order[place]]) {
-        result.robots[place].other_places.push_back({other, places[order[place]]});
+      const auto [first, last] = places[order[place]];
+      const auto [own_first, own_last] = own[order[place]];
+      if (last < own_first || first > own_last) {
+        result.robots[place].other_places.push_back({other, first, last});
       }
     }
   }

@@ -78,17 +78,21 @@ TEST(StandingsProgram, PrintsTheTableOfALogReadEitherWay) {
   EXPECT_EQ(batch.out.find("Partial"), std::string::npos);
 }
 
-// The scoring rule changes the order, and the places under the others are said.
-TEST(StandingsProgram, SaysThePlacesUnderOtherScoringRules) {
+// The scoring rule changes the order, which stays the menu parser's; robots
+// whose places under the other rules differ by a tie-break alone are not
+// said (rabbit.r and target.r, no wins each, tie counting wins alone).
+TEST(StandingsProgram, KeepsTheParsersOrderUnderAnotherScoringRule) {
   TempDir dir;
   write_file(dir / "quads.log", fixture_log("quads.log"));
-  const ProcessResult result = standings({"--points", "1,0", "quads.log"}, dir.path());
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.out.find("counting wins alone"), std::string::npos);
-  EXPECT_NE(result.out.find("  rabbit.r (4th): 5th with 2 a win and 1 a tie, 5th with 3 a win "
-                            "and 1 a tie\n"),
+  for (const char* rule : {"1,0", "3,1"}) {
+    const ProcessResult result = standings({"--points", rule, "quads.log"}, dir.path());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out.find("Under other scoring rules"), std::string::npos) << result.out;
+  }
+  const ProcessResult wins = standings({"--points", "1,0", "quads.log"}, dir.path());
+  EXPECT_NE(wins.out.find("\n  4  rabbit.r       40       0       0      40        0"),
             std::string::npos)
-      << result.out;
+      << wins.out;
 }
 
 // The files: CSV rows and pairs, JSON, each name shown as UTF-8 and escaped.
