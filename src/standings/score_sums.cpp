@@ -13,6 +13,8 @@ PairSums& PairSums::operator+=(const PairSums& other) {
   aa += other.aa;
   bb += other.bb;
   ab += other.ab;
+  a_run_squares += other.a_run_squares;
+  b_run_squares += other.b_run_squares;
   return *this;
 }
 
@@ -138,11 +140,13 @@ void RunSums::add_to(TournamentSums& sums) const {
       const auto real = [](std::int64_t value) { return static_cast<double>(value); };
       run.a_points = real(c.i);
       run.b_points = real(c.j);
+      const double n = real(static_cast<std::int64_t>(c.matches));
+      run.a_run_squares = real(c.i) * real(c.i) / n;
+      run.b_run_squares = real(c.j) * real(c.j) / n;
       if (c.matches > 1) {
         // The total of n matches varies n times as much as one match, whose
         // variance the unbiased estimate of the n matches gives:
         // n / (n - 1) x (sum of squares - sum x sum / n).
-        const double n = real(static_cast<std::int64_t>(c.matches));
         const double scale = 1.0 / (n - 1.0);
         run.aa = scale * (n * real(c.ii) - real(c.i) * real(c.i));
         run.bb = scale * (n * real(c.jj) - real(c.j) * real(c.j));
@@ -153,6 +157,7 @@ void RunSums::add_to(TournamentSums& sums) const {
       if (a > b) {
         std::swap(run.a_points, run.b_points);
         std::swap(run.aa, run.bb);
+        std::swap(run.a_run_squares, run.b_run_squares);
       }
       sums.pair(a, b) += run;
     }

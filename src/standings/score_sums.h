@@ -40,6 +40,12 @@ struct PairSums {
   double aa = 0;
   double bb = 0;
   double ab = 0;
+  /// Over the runs, each run's total of a squared over its matches (and of b):
+  /// with the points a win gives, they tell how far a win and a loss lie from
+  /// each run's mean, which sets the intervals' floor where a run's matches all
+  /// ended alike.
+  double a_run_squares = 0;
+  double b_run_squares = 0;
   PairSums& operator+=(const PairSums& other);
 };
 

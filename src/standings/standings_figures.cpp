@@ -28,17 +28,23 @@ bool higher_rate(std::uint64_t a, std::uint32_t ga, std::uint64_t b, std::uint32
   return static_cast<unsigned __int128>(a) * gb > static_cast<unsigned __int128>(b) * ga;
 }
 
-// 1 + the robots strictly above each robot, by roster position.
-std::vector<std::size_t> competition_places(const std::vector<RobotCounts>& robots,
-                                            PointsRule rule) {
+// The places each robot shares, by roster position: first, 1 + the robots
+// strictly above it; last, first + the robots level with it.
+std::vector<std::pair<std::size_t, std::size_t>> shared_places(
+    const std::vector<RobotCounts>& robots, PointsRule rule) {
   const bool equal = same_games(robots);
-  std::vector<std::size_t> places(robots.size(), 1);
+  std::vector<std::pair<std::size_t, std::size_t>> places(robots.size(), {1, 1});
   for (std::size_t i = 0; i < robots.size(); ++i) {
+    const std::uint64_t pi = points_of(robots[i], rule);
     for (std::size_t j = 0; j < robots.size(); ++j) {
-      const std::uint64_t pi = points_of(robots[i], rule);
+      if (j == i) {
+        continue;
+      }
       const std::uint64_t pj = points_of(robots[j], rule);
       const bool above = equal ? pj > pi : higher_rate(pj, robots[j].games, pi, robots[i].games);
-      places[i] += above ? 1 : 0;
+      const bool below = equal ? pj < pi : higher_rate(pi, robots[i].games, pj, robots[j].games);
+      places[i].first += above ? 1 : 0;
+      places[i].second += below ? 0 : 1;
     }
   }
   return places;
@@ -57,6 +63,29 @@ double interval_point(std::uint64_t matches, std::uint64_t runs) {
   const double z3 = z * z * z;
   const double z5 = z3 * z * z;
   return z + (z3 + z) / (4 * df) + (5 * z5 + 16 * z3 + 3 * z) / (96 * df * df);
+}
+
+// The pseudo-matches a total's variance is given, as Agresti and Caffo add to
+// each of two proportions: one won and one lost. A line whose matches all
+// ended alike for a robot tells no spread, yet 0 wins of 40 do not prove that
+// the robot never wins. (Simulated tournaments hold the intervals to 95 %
+// with this weight; z^2, as for a single proportion, makes them too wide.)
+constexpr double PSEUDO_MATCHES = 2.0;
+
+// The variance of a total of `points` over `matches` matches, in runs whose
+// squared totals over their matches sum to `run_squares`, that the
+// pseudo-matches add: spread over the runs by their matches, each pseudo-win
+// (`top` points) and pseudo-loss (none) lies as far from its run's mean as it
+// does. Small beside the matches' own spread once a robot's lines vary; what
+// remains where they do not.
+double pseudo_variance(std::uint64_t matches, double points, double run_squares, double top) {
+  if (matches == 0) {
+    return 0.0;
+  }
+  const double n = static_cast<double>(matches);
+  // Over the runs, the sum of m x (mean^2 + (top - mean)^2).
+  const double spread = top * top * n - 2.0 * top * points + 2.0 * run_squares;
+  return 0.5 * PSEUDO_MATCHES * std::max(0.0, spread) / n;
 }
 
 }  // namespace
@@ -86,10 +115,12 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
   result.duplicates = tallies.duplicates;
   const std::vector<std::size_t> order = standings_order(tallies.robots, rule);
   const double win = rule.win > 0 ? rule.win : 1.0;  // the points obtainable from one match
+  const double top = std::max(win, static_cast<double>(rule.tie));  // the most a match gives
   // Each robot's points per match as a share of a win's, and the variance of
   // that share.
   std::vector<double> rate(order.size());
-  std::vector<double> scale(order.size());  // 1 / (win x games)
+  std::vector<double> scale(order.size());     // 1 / (win x games)
+  std::vector<double> variance(order.size());  // of the total, pseudo-matches included
   for (std::size_t place = 0; place < order.size(); ++place) {
     const std::size_t at = order[place];
     const RobotCounts& counts = tallies.robots[at];
@@ -105,7 +136,9 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
       scale[place] = 1.0 / (win * counts.games);
       rate[place] = static_cast<double>(robot.points) * scale[place];
       const PairSums& own = tallies.sums.pair(at, at);
-      const double sd = std::sqrt(std::max(0.0, own.aa)) * scale[place];
+      variance[place] = std::max(0.0, own.aa) +
+                        pseudo_variance(own.matches, own.a_points, own.a_run_squares, top);
+      const double sd = std::sqrt(variance[place]) * scale[place];
       const double point = interval_point(own.matches, own.runs);
       robot.efficiency = 100.0 * rate[place];
       robot.low = clamp_percent(100.0 * (rate[place] - point * sd));
@@ -117,27 +150,43 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
     const std::size_t a = order[place];
     const std::size_t b = order[place + 1];
     const double difference = rate[place] - rate[place + 1];
-    const double variance = tallies.sums.pair(a, a).aa * scale[place] * scale[place] +
-                            tallies.sums.pair(b, b).aa * scale[place + 1] * scale[place + 1] -
-                            2.0 * tallies.sums.pair(a, b).ab * scale[place] * scale[place + 1];
+    const PairSums& together = tallies.sums.pair(a, b);
+    // The matches' own spread, which the plain stratified bootstrap also
+    // sees: a robot that told some spread is compared by it. Only where
+    // neither robot's matches varied in any line do the pseudo-matches give
+    // the spread, so that a difference nothing measured is not called sure.
+    double apart = tallies.sums.pair(a, a).aa * scale[place] * scale[place] +
+                   tallies.sums.pair(b, b).aa * scale[place + 1] * scale[place + 1] -
+                   2.0 * together.ab * scale[place] * scale[place + 1];
+    if (apart <= 1e-15) {
+      apart = variance[place] * scale[place] * scale[place] +
+              variance[place + 1] * scale[place + 1] * scale[place + 1];
+    }
     double above = 0.5;
-    if (variance > 1e-15) {
-      above = normal_cdf(difference / std::sqrt(variance));
+    if (apart > 1e-15) {
+      above = normal_cdf(difference / std::sqrt(apart));
     } else if (difference > 0) {
-      above = 1.0;  // nothing varied: the order is what every replay gives
+      above = 1.0;  // neither robot played a match
     }
     result.robots[place].above_next = above;
   }
-  // Places under the other rules, beside the place under this one.
-  const std::vector<std::size_t> own = competition_places(tallies.robots, rule);
+  // Places under the other rules, beside the places under this one. A robot
+  // whose places there and here overlap differs by a tie-break alone.
+  const auto own = shared_places(tallies.robots, rule);
+  for (std::size_t place = 0; place < order.size(); ++place) {
+    result.robots[place].first_place = own[order[place]].first;
+    result.robots[place].last_place = own[order[place]].second;
+  }
   for (const PointsRule& other : OTHER_RULES) {
     if (other == rule) {
       continue;
     }
-    const std::vector<std::size_t> places = competition_places(tallies.robots, other);
+    const auto places = shared_places(tallies.robots, other);
     for (std::size_t place = 0; place < order.size(); ++place) {
-      if (places[order[place]] != own[order[place]]) {
-        result.robots[place].other_places.push_back({other, places[order[place]]});
+      const auto [first, last] = places[order[place]];
+      const auto [own_first, own_last] = own[order[place]];
+      if (last < own_first || first > own_last) {
+        result.robots[place].other_places.push_back({other, first, last});
       }
     }
   }
@@ -151,8 +200,12 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
       const bool flipped = order[i] > order[j];
       const double a = flipped ? sums.b_points : sums.a_points;
       const double b = flipped ? sums.a_points : sums.b_points;
-      const double aa = flipped ? sums.bb : sums.aa;
-      const double bb = flipped ? sums.aa : sums.bb;
+      const double a_squares = flipped ? sums.b_run_squares : sums.a_run_squares;
+      const double b_squares = flipped ? sums.a_run_squares : sums.b_run_squares;
+      const double aa =
+          (flipped ? sums.bb : sums.aa) + pseudo_variance(sums.matches, a, a_squares, top);
+      const double bb =
+          (flipped ? sums.aa : sums.bb) + pseudo_variance(sums.matches, b, b_squares, top);
       PairStanding pair{i, j, static_cast<std::uint32_t>(sums.matches), std::nullopt, 0, 0};
       if (a + b > 0) {
         // The delta method: the share s = A / (A + B) varies as A - s (A + B) does.

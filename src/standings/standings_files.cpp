@@ -96,7 +96,9 @@ std::string standings_json(const StandingsResult& result) {
     }
     json other = json::array();
     for (const OtherPlace& place : robot.other_places) {
-      other.push_back({{"points", {place.rule.win, place.rule.tie}}, {"position", place.place}});
+      other.push_back({{"points", {place.rule.win, place.rule.tie}},
+                       {"position", place.place},
+                       {"last_position", place.last}});
     }
     entry["other_rules"] = other;
     robots.push_back(entry);

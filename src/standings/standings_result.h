@@ -22,7 +22,8 @@ struct PointsRule {
 /// Where a robot would stand under another scoring rule.
 struct OtherPlace {
   PointsRule rule;
-  std::size_t place = 0;  ///< 1-based
+  std::size_t place = 0;  ///< 1-based: 1 + the robots above it
+  std::size_t last = 0;   ///< the last place of its tie; `place` when it ties nobody
 };
 
 /// One robot of the standings.
@@ -40,7 +41,12 @@ struct RobotStanding {
   /// The likelihood (0 to 1) that this robot is truly above the next one;
   /// nothing for the last.
   std::optional<double> above_next;
-  /// Places under the other scoring rules that differ from this one's.
+  /// The places it shares under the result's rule: 1 + the robots above it,
+  /// and the last of its tie (the same when it ties nobody).
+  std::size_t first_place = 0;
+  std::size_t last_place = 0;
+  /// Places under the other scoring rules that no tie-break could make the
+  /// same as this one's: none of them is among the places it shares here.
   std::vector<OtherPlace> other_places;
 };
 

@@ -40,6 +40,11 @@ std::string ordinal(std::size_t place) {
   return std::to_string(place) + suffix;
 }
 
+// A place, or the places a tie shares: "5th", "tied 4th-5th".
+std::string shared_text(std::size_t first, std::size_t last) {
+  return first == last ? ordinal(first) : "tied " + ordinal(first) + "-" + ordinal(last);
+}
+
 std::string places_text(const std::vector<std::size_t>& places) {
   std::string text;
   for (std::size_t i = 0; i < places.size(); ++i) {
@@ -126,10 +131,11 @@ std::string standings_text(const StandingsResult& result) {
       text += "\nUnder other scoring rules:\n";
       other_title = true;
     }
-    text += "  " + names[i] + " (" + ordinal(i + 1) + "): ";
+    text +=
+        "  " + names[i] + " (" + shared_text(robots[i].first_place, robots[i].last_place) + "): ";
     for (std::size_t k = 0; k < robots[i].other_places.size(); ++k) {
       const OtherPlace& other = robots[i].other_places[k];
-      text += (k == 0 ? "" : ", ") + ordinal(other.place) + " " +
+      text += (k == 0 ? "" : ", ") + shared_text(other.place, other.last) + " " +
               (other.rule.tie == 0 && other.rule.win == 1 ? "counting wins alone"
                                                           : "with " + rule_text(other.rule));
     }

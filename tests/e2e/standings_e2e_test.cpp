@@ -42,12 +42,12 @@ constexpr const char* PAIRS_TABLE =
     "Standings of 5 robots: 200 matches in 10 runs, 3 a win and 1 a tie\n"
     "\n"
     "Pos  Robot       Games    Wins    Ties  Losses   Points  Eff. %  95 % interval  Above next\n"
-    "  1  sniper.r       80      77       0       3      231   96.25  [ 92.2, 100.0]     100.0 %\n"
-    "  2  counter.r      80      60       0      20      180   75.00  [ 69.2,  80.8]     100.0 %\n"
-    "  3  rook.r         80      43       0      37      129   53.75  [ 49.7,  57.8]     100.0 %\n"
-    "  4  rabbit.r       80       0      20      60       20    8.33  [  8.3,   8.3]      50.0 %"
+    "  1  sniper.r       80      77       0       3      231   96.25  [ 91.5, 100.0]     100.0 %\n"
+    "  2  counter.r      80      60       0      20      180   75.00  [ 68.8,  81.2]     100.0 %\n"
+    "  3  rook.r         80      43       0      37      129   53.75  [ 49.0,  58.5]     100.0 %\n"
+    "  4  rabbit.r       80       0      20      60       20    8.33  [  6.0,  10.7]      50.0 %"
     "  ~ not separated from 5\n"
-    "  5  target.r       80       0      20      60       20    8.33  [  8.3,   8.3]\n"
+    "  5  target.r       80       0      20      60       20    8.33  [  6.0,  10.7]\n"
     "Settled (95 %): places 1, 2, 3; a replay of the matches would often change the others.\n"
     "\n"
     "Head to head: the share (percent) of the points the row's robot took in its matches with "
@@ -78,17 +78,21 @@ TEST(StandingsProgram, PrintsTheTableOfALogReadEitherWay) {
   EXPECT_EQ(batch.out.find("Partial"), std::string::npos);
 }
 
-// The scoring rule changes the order, and the places under the others are said.
-TEST(StandingsProgram, SaysThePlacesUnderOtherScoringRules) {
+// The scoring rule changes the order, which stays the menu parser's; robots
+// whose places under the other rules differ by a tie-break alone are not
+// said (rabbit.r and target.r, no wins each, tie counting wins alone).
+TEST(StandingsProgram, KeepsTheParsersOrderUnderAnotherScoringRule) {
   TempDir dir;
   write_file(dir / "quads.log", fixture_log("quads.log"));
-  const ProcessResult result = standings({"--points", "1,0", "quads.log"}, dir.path());
-  EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.out.find("counting wins alone"), std::string::npos);
-  EXPECT_NE(result.out.find("  rabbit.r (4th): 5th with 2 a win and 1 a tie, 5th with 3 a win "
-                            "and 1 a tie\n"),
+  for (const char* rule : {"1,0", "3,1"}) {
+    const ProcessResult result = standings({"--points", rule, "quads.log"}, dir.path());
+    EXPECT_EQ(result.exit_code, 0) << result.err;
+    EXPECT_EQ(result.out.find("Under other scoring rules"), std::string::npos) << result.out;
+  }
+  const ProcessResult wins = standings({"--points", "1,0", "quads.log"}, dir.path());
+  EXPECT_NE(wins.out.find("\n  4  rabbit.r       40       0       0      40        0"),
             std::string::npos)
-      << result.out;
+      << wins.out;
 }
 
 // The files: CSV rows and pairs, JSON, each name shown as UTF-8 and escaped.

@@ -1,0 +1,57 @@
+#include "standings/standings_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "standings/standings_figures.h"
+
+namespace zentorio {
+namespace {
+
+// The places under the other scoring rules of robots that played 40 matches
+// each: a robot is said only when no tie-break could give it the same place
+// under both rules, and a place that a tie shares is said as shared.
+TEST(StandingsTable, SaysPlacesUnderOtherRulesWithTheirTies) {
+  struct Robot {
+    const char* name;
+    std::uint32_t wins, ties;
+  };
+  // Under 3,1: ace 1st; bolt and cone tied 2nd-3rd; dart 4th; echo 5th; fog 6th.
+  // Counting wins alone: bolt and cone tied 1st-2nd, ace and dart tied 3rd-4th,
+  // echo and fog (no wins) tied 5th-6th.
+  const Robot robots[] = {{"ace", 10, 30}, {"bolt", 12, 0}, {"cone", 12, 0},
+                          {"dart", 10, 0}, {"echo", 0, 1},  {"fog", 0, 0}};
+  StandingsTallies tallies;
+  for (const Robot& robot : robots) {
+    tallies.names.push_back(robot.name);
+    tallies.robots.push_back({40, robot.wins, robot.ties});
+  }
+  tallies.sums.resize(tallies.robots.size());
+  const StandingsResult result = standings_of(tallies, {3, 1});
+  // The table's order is that of the points, equal points in roster order.
+  std::vector<std::string> order;
+  for (const RobotStanding& robot : result.robots) {
+    order.push_back(robot.name);
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"ace", "bolt", "cone", "dart", "echo", "fog"}));
+  const std::string text = standings_text(result);
+  const std::size_t from = text.find("Under other scoring rules:\n");
+  ASSERT_NE(from, std::string::npos) << text;
+  EXPECT_EQ(text.substr(from, text.find("\n\n", from) - from + 1),
+            "Under other scoring rules:\n"
+            "  ace (1st): tied 3rd-4th counting wins alone\n");
+
+  // Counting wins alone, the places it shares are said of the robot itself.
+  const StandingsResult wins = standings_of(tallies, {1, 0});
+  const std::string wins_text = standings_text(wins);
+  EXPECT_NE(wins_text.find("Under other scoring rules:\n"
+                           "  ace (tied 3rd-4th): 1st with 2 a win and 1 a tie, 1st with 3 a win "
+                           "and 1 a tie\n\n"),
+            std::string::npos)
+      << wins_text;
+}
+
+}  // namespace
+}  // namespace zentorio
