@@ -28,6 +28,16 @@ TEST(Cksum, GivesWhatCksumPrints) {
   pieces.add("crobots -m2 -l1000 alpha.r ");
   pieces.add("beta.r <cr >>crobots.log\n");
   EXPECT_EQ(pieces.text(), line.text());
+  // Every byte value, eight at a time and in pieces that end anywhere.
+  std::string bytes;
+  for (std::size_t i = 0; i < 100003; ++i)
+    bytes.push_back(static_cast<char>((i * 7 + i / 256) % 256));
+  EXPECT_EQ(cksum_of(bytes), 3405893910U);
+  Cksum uneven;
+  for (std::size_t at = 0, piece = 1; at < bytes.size(); at += piece, piece = piece % 13 + 1) {
+    uneven.add(std::string_view(bytes).substr(at, piece));
+  }
+  EXPECT_EQ(uneven.text(), "3405893910 100003");
 }
 
 TEST(Journal, AJournalOfTheEarlierPlayerIsRead) {
