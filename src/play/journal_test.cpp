@@ -55,6 +55,20 @@ TEST(Journal, AJournalOfTheEarlierPlayerIsRead) {
   EXPECT_EQ(state.open_intents[1], (Intent{5, 1900, std::nullopt, std::nullopt, {}}));
 }
 
+TEST(Journal, OnlyTheIntentsNotDoneAreKeptInTheOrderFirstAnnounced) {
+  MemoryFileSystem disk;
+  // 7 is announced again after 4 (a later attempt): its first place counts,
+  // its last record says what it was; 2 is done before its stray intent.
+  disk.files["start.journal"] = HEADER +
+                                "\nintent 3 0 5 1 ;\nintent 7 5 6 2 ;\ndone 3 ;\nintent 4 11 2 3 "
+                                ";\nintent 7 13 6 4 ;\ndone 2 ;\nintent 2 19 1 5 ;\n";
+  const JournalState state = read(disk);
+  ASSERT_EQ(state.open_intents.size(), 2u);
+  EXPECT_EQ(state.open_intents[0], (Intent{7, 13, 6, 4, {}}));
+  EXPECT_EQ(state.open_intents[1], (Intent{4, 11, 2, 3, {}}));
+  EXPECT_EQ(state.done.count(), 2u);
+}
+
 TEST(Journal, RecordsCountOnlyWithTheirClosingMark) {
   const struct {
     const char* name;
