@@ -32,8 +32,9 @@ namespace {
 constexpr std::int64_t SECOND = 1000000000;
 // The journal notes the lines played at most this often, for --status.
 constexpr std::int64_t MOMENT_EVERY = 10 * SECOND;
-// Of the lines naming a robot, so many are listed.
-constexpr std::size_t LINES_LISTED = 5;
+// Of the lines naming a robot, so many are listed (the batch keeps one more,
+// for the "...").
+constexpr std::size_t LINES_LISTED = FIRST_LINES_KEPT - 1;
 // Exit statuses.
 constexpr int PLAYED = 0;
 constexpr int NOT_ALL_PLAYED = 1;
@@ -83,12 +84,7 @@ class Words {
 std::string lines_naming(const Batch& batch, std::uint32_t robot) {
   std::string lines;
   std::size_t listed = 0;
-  for (std::size_t line = 1; line <= batch.size(); ++line) {
-    const LineRobots in = batch.robots(line);
-    if (std::find(in.numbers.begin(), in.numbers.begin() + in.count, robot) ==
-        in.numbers.begin() + in.count) {
-      continue;
-    }
+  for (const std::uint32_t line : batch.first_lines_of_robot(robot)) {
     if (listed++ == LINES_LISTED) {
       return lines + ", ...";
     }
@@ -98,10 +94,7 @@ std::string lines_naming(const Batch& batch, std::uint32_t robot) {
 }
 
 std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
-  for (std::size_t line = 1; line <= batch.size(); ++line) {
-    if (batch.form(line).log == log) return line;
-  }
-  return 0;
+  return batch.first_line_of_log(log);
 }
 
 // Whether the log holds a simulator run: a line that starts with "Match ".
@@ -411,10 +404,14 @@ void Play::compile_robots() {
   for (auto& place : places_) runners.push_back(place.get());
   // The robots of the lines still to play, each once.
   std::vector<bool> wanted(robots.size(), false);
-  for (std::size_t line = 1; line <= batch.size(); ++line) {
+  std::size_t wanted_count = 0;
+  for (std::size_t line = 1; line <= batch.size() && wanted_count < robots.size(); ++line) {
     if (journal_.done.contains(line)) continue;
     const LineRobots in = batch.robots(line);
-    for (std::size_t i = 0; i < in.count; ++i) wanted[in.numbers[i]] = true;
+    for (std::size_t i = 0; i < in.count; ++i) {
+      wanted_count += !wanted[in.numbers[i]];
+      wanted[in.numbers[i]] = true;
+    }
   }
   std::deque<Job> jobs;
   for (std::size_t i = 0; i < robots.size(); ++i) {
