@@ -548,8 +548,7 @@ int Play::play_lines() {
   const Batch& batch = reading_.batch;
   PlayOrder order = options_.in_order
                         ? PlayOrder::batch_order(batch, journal_.done)
-                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum),
-                                          [&] { return system_.waiter.stop_signal() != 0; });
+                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum));
   stop_if_signalled();
   // What reading and ordering a large batch file took is not kept for the play.
   release_free_memory();
@@ -570,15 +569,17 @@ int Play::play_lines() {
 
   DispatchWork work;
   work.next_job = [&]() -> std::optional<Job> {
-    const std::optional<std::size_t> line = order.next();
+    const std::optional<std::size_t> line = order.next(system_.clock.steady_nanoseconds());
     if (!line) return std::nullopt;
     const BatchLine text = batch.line(*line);
     Job job{*line, false, {"crobots", "-m" + text.repetitions, "-l" + text.cycles}};
     job.argv.insert(job.argv.end(), text.robots.begin(), text.robots.end());
     return job;
   };
-  work.give_back = [&](Job job) { order.give_back(job.id); };
+  work.give_back = [&](Job job) { order.give_back(job.id, system_.clock.steady_nanoseconds()); };
+  work.held_until = [&] { return order.held_until(); };
   work.finished = [&](JobResult& result) {
+    order.ended(result.job.id, system_.clock.steady_nanoseconds());
     const BatchLine line = batch.line(result.job.id);
     const std::string failure =
         run_failure(result.run, RunAsked{line.robots, matches_asked(line.repetitions)},
