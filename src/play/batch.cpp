@@ -44,9 +44,9 @@ void Batch::add(const BatchLine& line) {
 }
 
 void Batch::finish_reading() {
-  robot_index_.clear();
-  log_index_.clear();
-  form_index_.clear();
+  robot_index_ = {};
+  log_index_ = {};
+  form_index_ = {};
   robots_of_lines_.shrink_to_fit();
   forms_of_lines_.shrink_to_fit();
 }

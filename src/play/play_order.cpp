@@ -11,7 +11,7 @@ namespace {
 
 // The lines a pool holds at most: enough that each robot of the largest
 // tournament has thousands of lines to choose from, few enough to stay small.
-constexpr std::size_t POOL_LINES = 1 << 16;
+constexpr std::size_t POOL_LINES = 1 << 15;
 // Once the batch file has no more lines to draw and this few are left in the
 // pool, every one of them is weighed at each choice; before, a sample of the
 // lines of the robot that has played least.
