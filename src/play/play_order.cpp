@@ -10,7 +10,8 @@ namespace zentorio {
 namespace {
 
 // The lines a pool holds at most: enough that each robot of the largest
-// tournament has thousands of lines to choose from, few enough to stay small.
+// tournament has more than a thousand lines in it to choose from, few enough
+// that it stays small for the whole play.
 constexpr std::size_t POOL_LINES = 1 << 15;
 // Once the batch file has no more lines to draw and this few are left in the
 // pool, every one of them is weighed at each choice; before, a sample of the
