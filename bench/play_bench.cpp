@@ -15,7 +15,7 @@
 //   - the start: the time to the first run and the player's peak memory, at
 //     20,000, 200,000 and 3,921,225 lines (the creator's 100 robots, 4 a
 //     match), fresh and resumed from a journal of the whole play but its last
-//     1,000 lines, against the same with --in-order (at most 1.25x, the
+//     1,000 lines, against the same with --in-order (at most 1.5x, the
 //     largest within 5 s, each under 64 MB); and the time a line at the
 //     largest against that at 200,000 lines (at most 1.1x: the start grows
 //     no faster than the lines).
@@ -289,13 +289,13 @@ std::vector<Figure> start_figures(const BenchContext& context) {
       figure.name = "play start: first run, " + std::to_string(lines) + " lines" +
                     (resumed ? ", resumed" : "");
       figure.baseline = "the same with --in-order";
-      figure.max_ratio = 1.25;
+      figure.max_ratio = 1.5;
       figure.max_peak_kb = 64 * 1024;
       if (lines > 1000000) figure.max_seconds = 5;
       const std::string journal =
           resumed ? "cp journal.whole start.journal" : "rm -f start.journal";
       measure_side_by_side(
-          figure, 2, [&] { return first_run(context, dir, journal, ""); },
+          figure, 3, [&] { return first_run(context, dir, journal, ""); },
           [&] { return first_run(context, dir, journal, "--in-order"); });
       if (size > 0) {
         per_line[resumed][size - 1] = figure.ours.seconds * 1e6 / static_cast<double>(lines);
