@@ -11,7 +11,14 @@
 //   - real work: 200 lines of 50 ms at -j 8 against 200 x 50 ms / 8 (1.1x);
 //   - the player's own cost a line at -j 1, beyond what `sh start` takes (1 ms);
 //   - other machines: 4 hosts of 8 runs through the stand-in ssh, against one
-//     GNU parallel process running the same jobs (a figure, no limit).
+//     GNU parallel process running the same jobs (a figure, no limit);
+//   - the start: the time to the first run and the player's peak memory, at
+//     20,000, 200,000 and 3,921,225 lines (the creator's 100 robots, 4 a
+//     match), fresh and resumed from a journal of the whole play but its last
+//     1,000 lines, against the same with --in-order (at most 1.5x, the
+//     largest within 5 s, each under 64 MB); and the time a line at the
+//     largest against that at 200,000 lines (at most 1.1x: the start grows
+//     no faster than the lines).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -215,10 +222,106 @@ Figure remote(const BenchContext& context) {
   return figure;
 }
 
+// A directory for the figures of the start: 100 robot files, cr, the stand-in
+// simulator that ends the play at its first run, the batch file `start` of the
+// first `lines` lines of the creator's tournament of 100 robots, and
+// `journal.whole`, a journal of a play of all of them but the last 1,000, as
+// a play writes it (intents and their done records, eight at a time).
+std::string prepare_start(const BenchContext& context, std::size_t lines) {
+  const std::string dir = context.scratch_dir + "/start-" + std::to_string(lines);
+  ::mkdir(dir.c_str(), 0755);
+  ::mkdir((dir + "/bin").c_str(), 0755);
+  ::symlink((context.build_dir + "/bench/simulator_stand_in").c_str(),
+            (dir + "/bin/crobots").c_str());
+  for (int r = 1; r <= 100; ++r) write_text_file(dir + "/r" + std::to_string(r) + ".r", "");
+  write_text_file(dir + "/cr", "");
+  {
+    std::ofstream batch(dir + "/start", std::ios::binary);
+    std::size_t written = 0;
+    for (int a = 1; a <= 100 && written < lines; ++a)
+      for (int b = a + 1; b <= 100 && written < lines; ++b)
+        for (int c = b + 1; c <= 100 && written < lines; ++c)
+          for (int d = c + 1; d <= 100 && written < lines; ++d, ++written) {
+            batch << "crobots -m20 -l200000 r" << a << ".r r" << b << ".r r" << c << ".r r" << d
+                  << ".r <cr >>crobots.log\n";
+          }
+  }
+  std::ofstream records(dir + "/records", std::ios::binary);
+  records << "start 36000 0 ;\n";
+  const std::size_t played = lines > 1000 ? lines - 1000 : 0;
+  std::uint64_t size = 0;
+  for (std::size_t group = 1; group <= played; group += 8) {
+    const std::size_t end = std::min(group + 8, played + 1);
+    for (std::size_t line = group; line < end; ++line, size += 5120) {
+      records << "intent " << line << " " << size << " 5120 1234567890 987654321 ;\n";
+    }
+    for (std::size_t line = group; line < end; ++line) records << "done " << line << " ;\n";
+  }
+  records.close();
+  measure_shell(
+      "{ printf 'zentorio-play journal 1 %s ;\\n' \"$(cksum < start)\"; cat records; } "
+      "> journal.whole && rm records",
+      dir);
+  return dir;
+}
+
+// The player started on `dir` with `options` and `journal` (a command that
+// puts the journal in place), timed until its first run ends the play (and
+// failed unless that is how it ended).
+Measurement first_run(const BenchContext& context, const std::string& dir,
+                      const std::string& journal, const std::string& options) {
+  measure_shell(journal + "; rm -f crobots.log", dir);
+  return measure_shell("PATH=\"$PWD/bin:$PATH\" END_PLAY_AT_FIRST_RUN=1 " + context.build_dir +
+                           "/zentorio-play " + options + " start >/dev/null 2>&1; test $? = 143",
+                       dir);
+}
+
+std::vector<Figure> start_figures(const BenchContext& context) {
+  std::vector<Figure> figures;
+  const std::size_t sizes[] = {20000, 200000, 3921225};
+  // The time a million lines, fresh and resumed, at the two largest sizes.
+  double per_line[2][2] = {};
+  for (std::size_t size = 0; size < 3; ++size) {
+    const std::size_t lines = sizes[size];
+    const std::string dir = prepare_start(context, lines);
+    for (const bool resumed : {false, true}) {
+      Figure figure;
+      figure.name = "play start: first run, " + std::to_string(lines) + " lines" +
+                    (resumed ? ", resumed" : "");
+      figure.baseline = "the same with --in-order";
+      figure.max_ratio = 1.5;
+      figure.max_peak_kb = 64 * 1024;
+      if (lines > 1000000) figure.max_seconds = 5;
+      const std::string journal =
+          resumed ? "cp journal.whole start.journal" : "rm -f start.journal";
+      measure_side_by_side(
+          figure, 3, [&] { return first_run(context, dir, journal, ""); },
+          [&] { return first_run(context, dir, journal, "--in-order"); });
+      if (size > 0) {
+        per_line[resumed][size - 1] = figure.ours.seconds * 1e6 / static_cast<double>(lines);
+      }
+      figures.push_back(figure);
+    }
+    measure_shell("rm -f start start.journal journal.whole", dir);
+  }
+  for (const bool resumed : {false, true}) {
+    Figure growth;
+    growth.name =
+        std::string("play start: s a million lines, 3921225") + (resumed ? ", resumed" : "");
+    growth.baseline = "the same at 200,000 lines";
+    growth.max_ratio = 1.1;
+    growth.ours.seconds = per_line[resumed][1];
+    growth.base.seconds = per_line[resumed][0];
+    figures.push_back(growth);
+  }
+  return figures;
+}
+
 std::vector<Figure> play_figures(const BenchContext& context) {
   return {ceiling(context), memory(context), busy(context), own_cost(context), remote(context)};
 }
 
 BenchRegistration registration("play", play_figures);
+BenchRegistration start_registration("play-start", start_figures);
 
 }  // namespace

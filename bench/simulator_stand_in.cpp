@@ -6,6 +6,10 @@
 // run of one match when RECORDED_RUN is not set. `crobots -c FILE` says the
 // file compiled, as the simulator's compile-only mode does. So every run of a
 // batch file costs a known amount of work and passes the player's checks.
+// With END_PLAY_AT_FIRST_RUN set, a run only sends the player SIGTERM.
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,6 +45,11 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "-c") == 0) {
     std::printf("%s compiled without errors\n", argv[2]);
     return 0;
+  }
+  // The figures of the time to the first run end the play there.
+  if (std::getenv("END_PLAY_AT_FIRST_RUN") != nullptr) {
+    ::kill(::getppid(), SIGTERM);
+    return 1;
   }
   const char* wanted = std::getenv("BURN_MS");
   burn((wanted ? std::atof(wanted) : 0.0) / 1000.0);

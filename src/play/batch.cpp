@@ -3,32 +3,50 @@
 namespace zentorio {
 
 std::uint32_t Batch::number_of(std::vector<std::string>& names,
-                               std::map<std::string, std::uint32_t>& index,
+                               std::unordered_map<std::string, std::uint32_t>& index,
                                const std::string& name) {
-  const auto [entry, added] = index.emplace(name, static_cast<std::uint32_t>(names.size()));
-  if (added) {
-    names.push_back(name);
+  if (const auto found = index.find(name); found != index.end()) {
+    return found->second;
   }
-  return entry->second;
+  const auto number = static_cast<std::uint32_t>(names.size());
+  index.emplace(name, number);
+  names.push_back(name);
+  return number;
 }
 
 void Batch::add(const BatchLine& line) {
+  const auto number = static_cast<std::uint32_t>(size() + 1);
   for (std::size_t i = 0; i < 4; ++i) {
-    robots_of_lines_.push_back(
-        i < line.robots.size() ? number_of(robot_names_, robot_index_, line.robots[i]) + 1 : 0);
+    if (i >= line.robots.size()) {
+      robots_of_lines_.push_back(0);
+      continue;
+    }
+    const std::uint32_t robot = number_of(robot_names_, robot_index_, line.robots[i]);
+    robots_of_lines_.push_back(robot + 1);
+    if (robot == first_lines_of_robots_.size()) first_lines_of_robots_.emplace_back();
+    std::vector<std::uint32_t>& first = first_lines_of_robots_[robot];
+    if (first.size() < FIRST_LINES_KEPT && (first.empty() || first.back() != number)) {
+      first.push_back(number);
+    }
   }
-  LineForm form{line.repetitions, line.cycles, number_of(logs_, log_index_, line.log)};
-  const auto [entry, added] = form_index_.emplace(form, static_cast<std::uint32_t>(forms_.size()));
-  if (added) {
-    forms_.push_back(std::move(form));
+  const std::uint32_t log = number_of(logs_, log_index_, line.log);
+  if (log == first_lines_of_logs_.size()) first_lines_of_logs_.push_back(number);
+  LineForm form{line.repetitions, line.cycles, log};
+  if (forms_.empty() || forms_[last_form_] != form) {
+    const auto [entry, added] =
+        form_index_.emplace(form, static_cast<std::uint32_t>(forms_.size()));
+    if (added) {
+      forms_.push_back(std::move(form));
+    }
+    last_form_ = entry->second;
   }
-  forms_of_lines_.push_back(entry->second);
+  forms_of_lines_.push_back(last_form_);
 }
 
 void Batch::finish_reading() {
-  robot_index_.clear();
-  log_index_.clear();
-  form_index_.clear();
+  robot_index_ = {};
+  log_index_ = {};
+  form_index_ = {};
   robots_of_lines_.shrink_to_fit();
   forms_of_lines_.shrink_to_fit();
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "batch/batch_line.h"
@@ -28,6 +29,9 @@ struct LineRobots {
   std::array<std::uint32_t, 4> numbers{};
   std::size_t count = 0;
 };
+
+/// Of the lines naming a robot, so many are kept: what messages list.
+constexpr std::size_t FIRST_LINES_KEPT = 6;
 
 /// Every line of a batch file. Lines are numbered from 1, as in the file.
 class Batch {
@@ -50,9 +54,17 @@ class Batch {
   /// Every log, in the order they first come.
   const std::vector<std::string>& logs() const { return logs_; }
 
+  /// The first lines naming robot number `robot`, at most FIRST_LINES_KEPT, in order.
+  const std::vector<std::uint32_t>& first_lines_of_robot(std::uint32_t robot) const {
+    return first_lines_of_robots_[robot];
+  }
+  /// The first line naming log number `log`.
+  std::size_t first_line_of_log(std::uint32_t log) const { return first_lines_of_logs_[log]; }
+
  private:
   std::uint32_t number_of(std::vector<std::string>& names,
-                          std::map<std::string, std::uint32_t>& index, const std::string& name);
+                          std::unordered_map<std::string, std::uint32_t>& index,
+                          const std::string& name);
 
   std::vector<std::string> robot_names_;
   std::vector<std::string> logs_;
@@ -60,9 +72,14 @@ class Batch {
   /// Four places a line, each a robot's number + 1 (0: none).
   PackedNumbers robots_of_lines_;
   PackedNumbers forms_of_lines_;
-  std::map<std::string, std::uint32_t> robot_index_;
-  std::map<std::string, std::uint32_t> log_index_;
+  std::unordered_map<std::string, std::uint32_t> robot_index_;
+  std::unordered_map<std::string, std::uint32_t> log_index_;
   std::map<LineForm, std::uint32_t> form_index_;
+  /// The form of the line added last: the next one has it too, mostly.
+  std::uint32_t last_form_ = 0;
+  /// The first lines naming each robot (at most FIRST_LINES_KEPT), and the first of each log.
+  std::vector<std::vector<std::uint32_t>> first_lines_of_robots_;
+  std::vector<std::size_t> first_lines_of_logs_;
 };
 
 }  // namespace zentorio

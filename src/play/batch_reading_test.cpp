@@ -30,6 +30,28 @@ TEST(BatchReading, TheLinesAreHeldByNumberAndReadBackWhole) {
   EXPECT_EQ(batch.log(3), "one.log");
   EXPECT_EQ(batch.robots(3).count, 2u);
   EXPECT_EQ(reading.checksum.substr(reading.checksum.find(' ')), " 165");
+  EXPECT_EQ(batch.first_line_of_log(0), 1u);
+  EXPECT_EQ(batch.first_line_of_log(1), 2u);
+  EXPECT_EQ(batch.first_lines_of_robot(2), (std::vector<std::uint32_t>{2, 3}));
+}
+
+TEST(BatchReading, TheFirstLinesOfEachRobotAndLogAreKept) {
+  // Kept as the lines are read, for the messages that name them: a robot
+  // twice in a line counts that line once, and no more than
+  // FIRST_LINES_KEPT are kept.
+  std::string text;
+  for (int i = 1; i <= 9; ++i) {
+    text += "crobots -m1 -l1 a.r " + std::string(i == 3 ? "b.r b.r" : "a.r") + " <cr >>log" +
+            std::to_string(i / 4) + ".log\n";
+  }
+  const BatchReading reading = read_text(text);
+  ASSERT_EQ(reading.problem_count, 0u);
+  const Batch& batch = reading.batch;
+  EXPECT_EQ(batch.first_lines_of_robot(0), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(batch.first_lines_of_robot(1), (std::vector<std::uint32_t>{3}));
+  ASSERT_EQ(batch.logs(), (std::vector<std::string>{"log0.log", "log1.log", "log2.log"}));
+  EXPECT_EQ(batch.first_line_of_log(1), 4u);
+  EXPECT_EQ(batch.first_line_of_log(2), 8u);
 }
 
 TEST(BatchReading, ManyRobotsAndLinesStayReadable) {

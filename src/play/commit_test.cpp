@@ -121,18 +121,30 @@ class MemoryRunners : public RunnerMaker {
   std::set<std::string> not_compiling;
 };
 
-// Never waits: every run is over by the next poll.
+// Never waits: every run is over by the next poll, and a wait for a time
+// (a line held back, as a run of the same robots started too lately) moves
+// the machine's clock on to it at once.
 class NoWait : public EventWaiter {
  public:
-  std::vector<ChildEnd> wait(std::vector<Waited>&, std::int64_t) override { return {}; }
+  explicit NoWait(StillClock& clock) : clock_(clock) {}
+  std::vector<ChildEnd> wait(std::vector<Waited>&, std::int64_t wake_at) override {
+    if (wake_at > clock_.steady) {
+      clock_.wall += wake_at - clock_.steady;
+      clock_.steady = wake_at;
+    }
+    return {};
+  }
   int stop_signal() const override { return 0; }
-  std::int64_t now() override { return 0; }
+  std::int64_t now() override { return clock_.steady; }
+
+ private:
+  StillClock& clock_;
 };
 
 // A machine for the player: its disk (any FileSystem over the memory disk),
 // the rest of the system in tables.
 struct Machine {
-  explicit Machine(FileSystem& disk) : os(disk), system(os, waiter, runners) {}
+  explicit Machine(FileSystem& disk) : os(disk), waiter(os.clock_), system(os, waiter, runners) {}
   MemorySystem os;
   NoWait waiter;
   MemoryRunners runners;

@@ -38,6 +38,7 @@ DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, Dispatc
       }
     }
   };
+  auto held = [&] { return work.held_until ? work.held_until() : std::nullopt; };
   auto report_gone = [&] {
     for (const Runner* runner : runners) {
       if (runner->gone() && !runner->failure().empty() && told.insert(runner).second) {
@@ -54,11 +55,11 @@ DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, Dispatc
     report_gone();
     if (!ending && all_gone(runners)) {
       if (!waiting) waiting = work.next_job();
-      if (waiting || any_busy(runners)) stop_all(DispatchEnd::places_gone);
+      if (waiting || any_busy(runners) || held()) stop_all(DispatchEnd::places_gone);
     }
     if (!ending && !finishing) {
       if (!waiting) waiting = work.next_job();
-      if (!waiting) {
+      if (!waiting && !held()) {
         bool idle = true;
         for (const Runner* runner : runners) idle = idle && !runner->busy();
         // Nothing more to hand out: the places may close their engines, and
@@ -76,6 +77,9 @@ DispatchEnd dispatch(std::vector<Runner*>& runners, EventWaiter& waiter, Dispatc
     std::vector<Waited> waits;
     std::int64_t wake_at = 0;
     for (const Runner* runner : runners) runner->add_waits(waits, wake_at);
+    if (const std::optional<std::int64_t> until = held(); until && *until > 0 && !ending) {
+      wake_at = wake_at == 0 ? *until : std::min(wake_at, *until);
+    }
     const std::vector<ChildEnd> ended = waiter.wait(waits, wake_at);
     std::vector<JobResult> results;
     for (Runner* runner : runners) runner->poll(ended, waiter.now(), results);

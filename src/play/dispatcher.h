@@ -39,6 +39,10 @@ struct DispatchWork {
   std::function<bool()> after_results;
   /// Writes a message on standard error.
   std::function<void(std::string_view)> complain;
+  /// Whether jobs are held back (see PlayOrder::held_until): until a job in
+  /// flight ends (0), or until a time (steady nanoseconds); nothing when none
+  /// is. Unset: none ever is.
+  std::function<std::optional<std::int64_t>()> held_until;
 };
 
 /// How a dispatch ended.

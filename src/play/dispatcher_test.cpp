@@ -167,6 +167,39 @@ TEST(Dispatch, AStopSignalOrAHaltEndsTheJobsInFlight) {
   }
 }
 
+TEST(Dispatch, JobsHeldBackAreWaitedForWithTheTimeTheyMayGoOut) {
+  // Line 3 may go out once the waiter's clock says 5: the dispatch neither
+  // ends with it held nor sleeps past the time it was given.
+  class ClockedWaiter : public FakeWaiter {
+   public:
+    std::vector<ChildEnd> wait(std::vector<Waited>& waits, std::int64_t wake_at) override {
+      wakes.push_back(wake_at);
+      return FakeWaiter::wait(waits, wake_at);
+    }
+    std::vector<std::int64_t> wakes;
+  };
+  FakeRunner here("this machine", 2);
+  std::vector<Runner*> runners = {&here};
+  ClockedWaiter waiter;
+  Plan plan(2);
+  bool held = true;
+  auto next = plan.work.next_job;
+  plan.work.next_job = [&]() -> std::optional<Job> {
+    if (std::optional<Job> job = next()) return job;
+    if (held && waiter.now() >= 5) {
+      held = false;
+      return Job{3, false, {"crobots"}};
+    }
+    return std::nullopt;
+  };
+  plan.work.held_until = [&]() -> std::optional<std::int64_t> {
+    return held ? std::optional<std::int64_t>(5) : std::nullopt;
+  };
+  EXPECT_EQ(dispatch(runners, waiter, plan.work, plan.told), DispatchEnd::done);
+  EXPECT_EQ(plan.finished, (std::vector<std::size_t>{1, 2, 3}));
+  EXPECT_NE(std::find(waiter.wakes.begin(), waiter.wakes.end(), 5), waiter.wakes.end());
+}
+
 }  // namespace
 
 }  // namespace zentorio

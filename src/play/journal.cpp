@@ -1,5 +1,6 @@
 #include "play/journal.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 
@@ -9,9 +10,9 @@ namespace zentorio {
 
 namespace {
 
-// The fields of a record, without its closing " ;".
-std::vector<std::string_view> fields_of(std::string_view record) {
-  std::vector<std::string_view> fields;
+// The fields of a record, without its closing " ;", into `fields`.
+void fields_of(std::string_view record, std::vector<std::string_view>& fields) {
+  fields.clear();
   while (!record.empty()) {
     const std::size_t blank = record.find(' ');
     if (blank != 0) {
@@ -22,7 +23,6 @@ std::vector<std::string_view> fields_of(std::string_view record) {
     }
     record.remove_prefix(blank + 1);
   }
-  return fields;
 }
 
 template <typename Number>
@@ -83,10 +83,13 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
   }
   auto reader = std::make_unique<RecordReader>(*source);
   std::string record;
+  std::vector<std::string_view> fields;
   std::size_t records = 0;
   bool torn_first = false;
-  std::map<std::size_t, Intent> intents;
-  std::vector<std::size_t> intent_order;
+  // Only the intents not yet done are kept, each with the place of its
+  // line's first one (the journal of a whole play has one for every line).
+  std::map<std::size_t, std::pair<std::size_t, Intent>> intents;
+  std::size_t announced = 0;
   while (reader->next(record)) {
     if (++records == 1) {
       if (record == header) {
@@ -102,16 +105,16 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
     if (!record.ends_with(" ;")) {
       continue;
     }
-    const std::vector<std::string_view> fields =
-        fields_of(std::string_view(record).substr(0, record.size() - 2));
+    fields_of(std::string_view(record).substr(0, record.size() - 2), fields);
     if (fields.size() < 2) {
       continue;
     }
     const std::optional<std::size_t> line = number_of<std::size_t>(fields[1]);
     if (fields[0] == "done" && line) {
       state.done.add(*line);
+      intents.erase(*line);
     } else if (fields[0] == "intent" && line && *line >= 1 && *line <= lines &&
-               fields.size() >= 3) {
+               fields.size() >= 3 && !state.done.contains(*line)) {
       Intent intent;
       intent.line = *line;
       const auto size = number_of<std::uint64_t>(fields[2]);
@@ -126,8 +129,9 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
           intent.prefixes.push_back(*prefix);
         }
       }
-      intents[intent.line] = intent;
-      intent_order.push_back(intent.line);
+      const auto [entry, added] = intents.try_emplace(intent.line, announced, intent);
+      if (!added) entry->second.second = std::move(intent);
+      ++announced;
     } else if ((fields[0] == "start" || fields[0] == "progress") && fields.size() >= 3) {
       const auto seconds = number_of<std::int64_t>(fields[1]);
       const auto played = number_of<std::size_t>(fields[2]);
@@ -141,13 +145,11 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
     state.kind = JournalState::Kind::foreign;
     return state;
   }
-  for (const std::size_t line : intent_order) {
-    const auto intent = intents.find(line);
-    if (intent != intents.end() && !state.done.contains(line)) {
-      state.open_intents.push_back(intent->second);
-      intents.erase(intent);
-    }
-  }
+  std::vector<std::pair<std::size_t, Intent>> open;
+  for (auto& [line, intent] : intents) open.push_back(std::move(intent));
+  std::sort(open.begin(), open.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [place, intent] : open) state.open_intents.push_back(std::move(intent));
   return state;
 }
 

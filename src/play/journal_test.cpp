@@ -28,6 +28,16 @@ TEST(Cksum, GivesWhatCksumPrints) {
   pieces.add("crobots -m2 -l1000 alpha.r ");
   pieces.add("beta.r <cr >>crobots.log\n");
   EXPECT_EQ(pieces.text(), line.text());
+  // Every byte value, eight at a time and in pieces that end anywhere.
+  std::string bytes;
+  for (std::size_t i = 0; i < 100003; ++i)
+    bytes.push_back(static_cast<char>((i * 7 + i / 256) % 256));
+  EXPECT_EQ(cksum_of(bytes), 3405893910U);
+  Cksum uneven;
+  for (std::size_t at = 0, piece = 1; at < bytes.size(); at += piece, piece = piece % 13 + 1) {
+    uneven.add(std::string_view(bytes).substr(at, piece));
+  }
+  EXPECT_EQ(uneven.text(), "3405893910 100003");
 }
 
 TEST(Journal, AJournalOfTheEarlierPlayerIsRead) {
@@ -43,6 +53,20 @@ TEST(Journal, AJournalOfTheEarlierPlayerIsRead) {
   ASSERT_EQ(state.open_intents.size(), 2u);
   EXPECT_EQ(state.open_intents[0], (Intent{4, 1200, std::nullopt, std::nullopt, {}}));
   EXPECT_EQ(state.open_intents[1], (Intent{5, 1900, std::nullopt, std::nullopt, {}}));
+}
+
+TEST(Journal, OnlyTheIntentsNotDoneAreKeptInTheOrderFirstAnnounced) {
+  MemoryFileSystem disk;
+  // 7 is announced again after 4 (a later attempt): its first place counts,
+  // its last record says what it was; 2 is done before its stray intent.
+  disk.files["start.journal"] = HEADER +
+                                "\nintent 3 0 5 1 ;\nintent 7 5 6 2 ;\ndone 3 ;\nintent 4 11 2 3 "
+                                ";\nintent 7 13 6 4 ;\ndone 2 ;\nintent 2 19 1 5 ;\n";
+  const JournalState state = read(disk);
+  ASSERT_EQ(state.open_intents.size(), 2u);
+  EXPECT_EQ(state.open_intents[0], (Intent{7, 13, 6, 4, {}}));
+  EXPECT_EQ(state.open_intents[1], (Intent{4, 11, 2, 3, {}}));
+  EXPECT_EQ(state.done.count(), 2u);
 }
 
 TEST(Journal, RecordsCountOnlyWithTheirClosingMark) {

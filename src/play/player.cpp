@@ -29,8 +29,9 @@ namespace {
 constexpr std::int64_t SECOND = 1000000000;
 // The journal notes the lines played at most this often, for --status.
 constexpr std::int64_t MOMENT_EVERY = 10 * SECOND;
-// Of the lines naming a robot, so many are listed.
-constexpr std::size_t LINES_LISTED = 5;
+// Of the lines naming a robot, so many are listed (the batch keeps one more,
+// for the "...").
+constexpr std::size_t LINES_LISTED = FIRST_LINES_KEPT - 1;
 // The most matches a line may ask for: past a signed 32-bit count, a
 // simulator's count may wrap round to none, its full-screen mode.
 constexpr std::uint64_t MAX_REPETITIONS = 2147483647;
@@ -85,12 +86,7 @@ class Words {
 std::string lines_naming(const Batch& batch, std::uint32_t robot) {
   std::string lines;
   std::size_t listed = 0;
-  for (std::size_t line = 1; line <= batch.size(); ++line) {
-    const LineRobots in = batch.robots(line);
-    if (std::find(in.numbers.begin(), in.numbers.begin() + in.count, robot) ==
-        in.numbers.begin() + in.count) {
-      continue;
-    }
+  for (const std::uint32_t line : batch.first_lines_of_robot(robot)) {
     if (listed++ == LINES_LISTED) {
       return lines + ", ...";
     }
@@ -113,10 +109,7 @@ std::string robots_text(const std::vector<std::string>& names) {
 }
 
 std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
-  for (std::size_t line = 1; line <= batch.size(); ++line) {
-    if (batch.form(line).log == log) return line;
-  }
-  return 0;
+  return batch.first_line_of_log(log);
 }
 
 // Whether the log holds a simulator run: a line that starts with "Match ".
@@ -549,10 +542,14 @@ void Play::compile_robots() {
   for (auto& place : places_) runners.push_back(place.get());
   // The robots of the lines still to play, each once.
   std::vector<bool> wanted(robots.size(), false);
-  for (std::size_t line = 1; line <= batch.size(); ++line) {
+  std::size_t wanted_count = 0;
+  for (std::size_t line = 1; line <= batch.size() && wanted_count < robots.size(); ++line) {
     if (journal_.done.contains(line)) continue;
     const LineRobots in = batch.robots(line);
-    for (std::size_t i = 0; i < in.count; ++i) wanted[in.numbers[i]] = true;
+    for (std::size_t i = 0; i < in.count; ++i) {
+      wanted_count += !wanted[in.numbers[i]];
+      wanted[in.numbers[i]] = true;
+    }
   }
   std::deque<Job> jobs;
   for (std::size_t i = 0; i < robots.size(); ++i) {
@@ -719,8 +716,7 @@ int Play::play_lines() {
   const Batch& batch = reading_.batch;
   PlayOrder order = options_.in_order
                         ? PlayOrder::batch_order(batch, journal_.done)
-                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum),
-                                          [&] { return system_.waiter.stop_signal() != 0; });
+                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum));
   stop_if_signalled();
   // What reading and ordering a large batch file took is not kept for the play.
   system_.os.release_free_memory();
@@ -752,15 +748,17 @@ int Play::play_lines() {
 
   DispatchWork work;
   work.next_job = [&]() -> std::optional<Job> {
-    const std::optional<std::size_t> line = order.next();
+    const std::optional<std::size_t> line = order.next(system_.clock.steady_nanoseconds());
     if (!line) return std::nullopt;
     const BatchLine text = batch.line(*line);
     Job job{*line, false, {"crobots", "-m" + text.repetitions, "-l" + text.cycles}};
     job.argv.insert(job.argv.end(), text.robots.begin(), text.robots.end());
     return job;
   };
-  work.give_back = [&](Job job) { order.give_back(job.id); };
+  work.give_back = [&](Job job) { order.give_back(job.id, system_.clock.steady_nanoseconds()); };
+  work.held_until = [&] { return order.held_until(); };
   work.finished = [&](JobResult& result) {
+    order.ended(result.job.id, system_.clock.steady_nanoseconds());
     const BatchLine line = batch.line(result.job.id);
     const std::string failure =
         run_failure(result.run, RunAsked{line.robots, matches_asked(line.repetitions)},

@@ -1,6 +1,7 @@
 #include "text/checksum.h"
 
 #include <array>
+#include <cstddef>
 
 namespace zentorio {
 
@@ -21,6 +22,23 @@ constexpr std::array<std::uint32_t, 256> make_table() {
 
 constexpr std::array<std::uint32_t, 256> TABLE = make_table();
 
+// TABLES[k][i]: the CRC of the byte i followed by k zero bytes, so that eight
+// bytes are taken at a time (a batch file of millions of lines is summed in
+// a fraction of the time it takes to read it).
+constexpr std::array<std::array<std::uint32_t, 256>, 8> make_tables() {
+  std::array<std::array<std::uint32_t, 256>, 8> tables{};
+  tables[0] = TABLE;
+  for (std::size_t k = 1; k < 8; ++k) {
+    for (std::size_t i = 0; i < 256; ++i) {
+      const std::uint32_t before = tables[k - 1][i];
+      tables[k][i] = (before << 8) ^ TABLE[before >> 24];
+    }
+  }
+  return tables;
+}
+
+constexpr std::array<std::array<std::uint32_t, 256>, 8> TABLES = make_tables();
+
 std::uint32_t step(std::uint32_t crc, unsigned char byte) {
   return (crc << 8) ^ TABLE[((crc >> 24) ^ byte) & 0xFFU];
 }
@@ -29,8 +47,17 @@ std::uint32_t step(std::uint32_t crc, unsigned char byte) {
 
 void Cksum::add(std::string_view bytes) {
   std::uint32_t crc = crc_;
-  for (const char c : bytes) {
-    crc = step(crc, static_cast<unsigned char>(c));
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  const unsigned char* const end = at + bytes.size();
+  for (; end - at >= 8; at += 8) {
+    const std::uint32_t high = crc ^ ((std::uint32_t{at[0]} << 24) | (std::uint32_t{at[1]} << 16) |
+                                      (std::uint32_t{at[2]} << 8) | at[3]);
+    crc = TABLES[7][high >> 24] ^ TABLES[6][(high >> 16) & 0xFFU] ^ TABLES[5][(high >> 8) & 0xFFU] ^
+          TABLES[4][high & 0xFFU] ^ TABLES[3][at[4]] ^ TABLES[2][at[5]] ^ TABLES[1][at[6]] ^
+          TABLES[0][at[7]];
+  }
+  for (; at != end; ++at) {
+    crc = step(crc, *at);
   }
   crc_ = crc;
   length_ += bytes.size();

@@ -21,15 +21,6 @@ void PackedNumbers::push_back(std::uint32_t value) {
   }
 }
 
-std::uint32_t PackedNumbers::operator[](std::size_t index) const {
-  const std::uint8_t* at = bytes_.data() + index * width_;
-  std::uint32_t value = 0;
-  for (std::size_t i = 0; i < width_; ++i) {
-    value |= static_cast<std::uint32_t>(at[i]) << (8 * i);
-  }
-  return value;
-}
-
 void PackedNumbers::widen(std::size_t width) {
   std::vector<std::uint8_t> wider;
   wider.reserve(bytes_.capacity() / width_ * width);

@@ -13,7 +13,18 @@ namespace zentorio {
 class PackedNumbers {
  public:
   void push_back(std::uint32_t value);
-  std::uint32_t operator[](std::size_t index) const;
+  std::uint32_t operator[](std::size_t index) const {
+    const std::uint8_t* at = bytes_.data() + index * width_;
+    switch (width_) {
+      case 1:
+        return at[0];
+      case 2:
+        return at[0] | std::uint32_t{at[1]} << 8;
+      default:
+        return at[0] | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+               std::uint32_t{at[3]} << 24;
+    }
+  }
   std::size_t size() const { return bytes_.size() / width_; }
   /// Gives back the memory beyond what the numbers take.
   void shrink_to_fit() { bytes_.shrink_to_fit(); }

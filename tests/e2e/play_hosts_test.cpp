@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/batch_line.h"
 #include "play_session.h"
 
 namespace zentorio {
@@ -186,11 +187,27 @@ TEST(PlayHosts, TheFilesGoOnceAHostInOneConnectionAndAreCheckedThere) {
 TEST(PlayHosts, AHostsRenewedEngineFindsTheFilesThere) {
   TempDir dir;
   write_robots(dir);
-  // More lines than one GNU parallel process of a host of one slot is given (256).
+  // More lines than one GNU parallel process of a host of one slot is given
+  // (256), each naming the robots in an order of its own: runs of one order
+  // start 2 s apart, which 300 of them would make a long test.
+  std::vector<std::string> names;
+  for (const auto& [name, strength] : ROBOTS) names.push_back(shell_word(name));
+  names.push_back("bots/zeta.r");
   std::string batch;
-  for (int line = 0; line < 300; ++line) {
-    batch += "crobots -m1 -l1000 alpha.r beta.r <cr >>crobots.log\n";
+  int lines = 0;
+  for (std::size_t a = 0; a < names.size() && lines < 300; ++a) {
+    for (std::size_t b = 0; b < names.size() && lines < 300; ++b) {
+      for (std::size_t c = 0; c < names.size() && lines < 300; ++c) {
+        for (std::size_t d = 0; d < names.size() && lines < 300; ++d) {
+          if (a == b || a == c || a == d || b == c || b == d || c == d) continue;
+          batch += "crobots -m1 -l1000 " + names[a] + " " + names[b] + " " + names[c] + " " +
+                   names[d] + " <cr >>crobots.log\n";
+          ++lines;
+        }
+      }
+    }
   }
+  ASSERT_EQ(lines, 300);
   write_file(dir / "start", batch);
   make_dir(dir / "hosts");
   const ProcessResult played = play(dir, {"-S", "1/alpha"}, hosts_environment(dir));
