@@ -92,7 +92,7 @@ class RemoteRunner : public Runner {
   /// files, or a GNU parallel process.
   struct Engine {
     std::size_t number = 0;
-    Child child;
+    ChildProcess child;    ///< killed and waited for when dropped before its end
     std::string output;    ///< what it printed and was not yet taken
     std::string messages;  ///< its own standard error, the last of it
     std::string input;     ///< what is not yet written to it
@@ -101,6 +101,12 @@ class RemoteRunner : public Runner {
     std::optional<ChildEnd> end;
     bool done = false;  ///< its end was taken
     std::int64_t kill_at = 0;
+    /// Closes its pipes, once all it wrote is read.
+    void close_pipes() {
+      child.input.close();
+      child.output.close();
+      child.errors.close();
+    }
   };
 
   /// A job given to an engine.
