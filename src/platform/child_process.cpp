@@ -66,7 +66,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::optional<ChildProcess> start_child(const ChildLaunch& launch, std::string& why) {
+Result<ChildProcess> start_child(const ChildLaunch& launch) {
   // The child's ends are closed here once it has its copies; ours go with it.
   Pipe child_input;
   Pipe our_input;
@@ -76,8 +76,7 @@ std::optional<ChildProcess> start_child(const ChildLaunch& launch, std::string& 
   Pipe child_errors;
   if ((launch.input_pipe && !make_pipe(child_input, our_input, true)) ||
       !make_pipe(our_output, child_output, false) || !make_pipe(our_errors, child_errors, false)) {
-    why = std::strerror(errno);
-    return std::nullopt;
+    return Status::failure(std::strerror(errno));
   }
 
   posix_spawn_file_actions_t actions;
@@ -121,8 +120,7 @@ std::optional<ChildProcess> start_child(const ChildLaunch& launch, std::string& 
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   if (failed != 0) {
-    why = std::strerror(failed);
-    return std::nullopt;
+    return Status::failure(std::strerror(failed));
   }
   return ChildProcess(pid, std::move(our_input), std::move(our_output), std::move(our_errors));
 }

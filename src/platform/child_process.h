@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/status.h"
+
 namespace zentorio {
 
 /// How to start a child program.
@@ -111,8 +113,8 @@ class ChildProcess {
   bool collected_ = false;
 };
 
-/// Starts the child in a process group of its own; nothing, with the reason
-/// in `why`, when it cannot be started.
-std::optional<ChildProcess> start_child(const ChildLaunch& launch, std::string& why);
+/// Starts the child in a process group of its own; the reason when it cannot
+/// be started.
+Result<ChildProcess> start_child(const ChildLaunch& launch);
 
 }  // namespace zentorio

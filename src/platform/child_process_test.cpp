@@ -17,9 +17,8 @@ ChildProcess started(std::vector<std::string> argv, bool input_pipe = false) {
   ChildLaunch launch;
   launch.argv = std::move(argv);
   launch.input_pipe = input_pipe;
-  std::string why;
-  std::optional<ChildProcess> child = start_child(launch, why);
-  EXPECT_TRUE(child) << why;
+  Result<ChildProcess> child = start_child(launch);
+  EXPECT_TRUE(child) << child.error();
   return child ? std::move(*child) : ChildProcess();
 }
 
@@ -93,9 +92,9 @@ TEST(ChildProcess, WhatIsWrittenReachesTheChild) {
 TEST(ChildProcess, AProgramThatIsNotThereSaysWhy) {
   ChildLaunch launch;
   launch.argv = {"/nonexistent/program"};
-  std::string why;
-  EXPECT_FALSE(start_child(launch, why));
-  EXPECT_EQ(why, "No such file or directory");
+  const Result<ChildProcess> child = start_child(launch);
+  EXPECT_FALSE(child);
+  EXPECT_EQ(child.error(), "No such file or directory");
 }
 
 }  // namespace zentorio

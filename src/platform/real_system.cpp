@@ -90,9 +90,9 @@ bool RealSystem::is_writable_directory(const std::string& path) {
   return zentorio::is_writable_directory(path);
 }
 
-std::string RealSystem::make_scratch_directory(const std::string& parent, const std::string& prefix,
-                                               std::string& why) {
-  return zentorio::make_scratch_directory(parent, prefix, why);
+Result<std::string> RealSystem::make_scratch_directory(const std::string& parent,
+                                                       const std::string& prefix) {
+  return zentorio::make_scratch_directory(parent, prefix);
 }
 
 std::vector<std::string> RealSystem::entries_starting_with(const std::string& directory,

@@ -30,12 +30,11 @@ void LocalRunner::start(const Job& job, std::int64_t now) {
   ChildLaunch launch;
   launch.argv = job.argv;
   launch.input_file = job.compile ? "" : input_file_;
-  std::string why;
-  std::optional<ChildProcess> child = start_child(launch, why);
+  Result<ChildProcess> child = start_child(launch);
   if (!child) {
     JobResult result;
     result.job = job;
-    result.place_failure = "cannot start " + job.argv[0] + ": " + why;
+    result.place_failure = "cannot start " + job.argv[0] + ": " + child.error();
     if (running_.empty()) {
       // The simulator cannot be started here at all: this machine is out of
       // the play, and the job goes to another place.

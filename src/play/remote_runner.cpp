@@ -159,10 +159,9 @@ RemoteRunner::RemoteRunner(FileSystem& disk, Host host, std::size_t index, const
            shell_word(setup_.control_directory + "/" + std::to_string(index_));
   }
   ready_by_ = now + READY_LIMIT;
-  std::string why;
-  if (!start_ssh(keeper_, ssh, look, why)) {
+  if (const Status started = start_ssh(keeper_, ssh, look); !started) {
     state_ = State::gone;
-    failure_ = "cannot start ssh: " + why;
+    failure_ = "cannot start ssh: " + started.error();
   }
 }
 
@@ -212,19 +211,18 @@ std::vector<std::pair<std::string, std::string>> RemoteRunner::engine_environmen
   return {{"PARALLEL_SHELL", "/bin/sh"}, {"PARALLEL_SSH", client_ssh()}};
 }
 
-bool RemoteRunner::start_ssh(Engine& engine, const std::string& ssh, const std::string& command,
-                             std::string& why) {
+Status RemoteRunner::start_ssh(Engine& engine, const std::string& ssh, const std::string& command) {
   // ssh as GNU parallel runs it: the shell reads the setting.
   ChildLaunch launch;
   launch.argv = {"/bin/sh", "-c", ssh + " \"$@\"", "sh", host_.login, command};
   launch.input_pipe = true;
-  std::optional<ChildProcess> child = start_child(launch, why);
-  if (!child) return false;
+  Result<ChildProcess> child = start_child(launch);
+  if (!child) return child.status();
   engine.child = std::move(*child);
-  return true;
+  return Status();
 }
 
-bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
+Status RemoteRunner::start_engine(std::size_t number) {
   const std::string suffix = std::to_string(index_) + "." + std::to_string(number);
   std::vector<std::string> argv = {
       setup_.parallel,        "-0",        "--colsep", "\\n", "-S", "1/" + host_.login, "-j",
@@ -241,13 +239,13 @@ bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
   launch.argv = std::move(argv);
   launch.input_pipe = true;
   launch.environment = engine_environment();
-  std::optional<ChildProcess> child = start_child(launch, why);
-  if (!child) return false;
+  Result<ChildProcess> child = start_child(launch);
+  if (!child) return child.status();
   Engine engine;
   engine.number = number;
   engine.child = std::move(*child);
   engines_.push_back(std::move(engine));
-  return true;
+  return Status();
 }
 
 void RemoteRunner::start(const Job& job, std::int64_t now) {
@@ -258,10 +256,9 @@ void RemoteRunner::start(const Job& job, std::int64_t now) {
     engine = nullptr;
   }
   if (engine == nullptr) {
-    std::string why;
-    if (!start_engine(next_engine_++, why)) {
+    if (const Status started = start_engine(next_engine_++); !started) {
       in_flight_[next_tag_++] = InFlight{job, 0, now};
-      fail("cannot start GNU parallel: " + why);
+      fail("cannot start GNU parallel: " + started.error());
       return;
     }
     engine = &engines_.back();
@@ -338,10 +335,10 @@ void RemoteRunner::connected(std::int64_t now) {
                                                   : std::max(1, count));
   jobs_per_engine_ = std::max<std::size_t>(256, 256 * slots_);
   // The files, all at once, over the play's connection.
-  std::string why;
-  if (!start_ssh(transfer_, client_ssh(),
-                 "cd " + here_ + " && " + unpack_command(setup_.files->files), why)) {
-    fail("cannot start ssh: " + why);
+  if (const Status started = start_ssh(
+          transfer_, client_ssh(), "cd " + here_ + " && " + unpack_command(setup_.files->files));
+      !started) {
+    fail("cannot start ssh: " + started.error());
     return;
   }
   transfer_.input = setup_.files->archive;

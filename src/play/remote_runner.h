@@ -116,9 +116,8 @@ class RemoteRunner : public Runner {
     std::int64_t started = 0;
   };
 
-  bool start_ssh(Engine& engine, const std::string& ssh, const std::string& command,
-                 std::string& why);
-  bool start_engine(std::size_t number, std::string& why);
+  Status start_ssh(Engine& engine, const std::string& ssh, const std::string& command);
+  Status start_engine(std::size_t number);
   std::string client_ssh() const;
   std::vector<std::pair<std::string, std::string>> engine_environment() const;
   void read_engine(Engine& engine);
