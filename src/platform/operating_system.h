@@ -40,8 +40,7 @@ class OperatingSystem {
   virtual Clock& clock() = 0;
 
   /// Takes the lock on `path` without waiting (see lock_file).
-  virtual std::unique_ptr<FileLock> lock_file(const std::string& path, bool create,
-                                              LockOutcome& outcome) = 0;
+  virtual LockAttempt lock_file(const std::string& path, bool create) = 0;
   /// Whether another process holds the lock on `path` now.
   virtual bool is_locked_elsewhere(const std::string& path) = 0;
 

@@ -73,9 +73,8 @@ class ThreadWorker : public Worker {
 
 Clock& RealSystem::clock() { return machine_clock(); }
 
-std::unique_ptr<FileLock> RealSystem::lock_file(const std::string& path, bool create,
-                                                LockOutcome& outcome) {
-  return zentorio::lock_file(path, create, outcome);
+LockAttempt RealSystem::lock_file(const std::string& path, bool create) {
+  return zentorio::lock_file(path, create);
 }
 
 bool RealSystem::is_locked_elsewhere(const std::string& path) {

@@ -660,10 +660,10 @@ void Play::lock_logs(bool create) {
     if ((!identity && !create) || (identity && locked_logs_.count(*identity))) {
       continue;  // made after the compile check; or another name of a log locked already
     }
-    LockOutcome outcome;
-    std::unique_ptr<FileLock> lock = system_.os.lock_file(name, create, outcome);
+    LockAttempt attempt = system_.os.lock_file(name, create);
+    std::unique_ptr<FileLock>& lock = attempt.lock;
     identity = system_.disk.identity(name);
-    if (outcome == LockOutcome::held) {
+    if (attempt.outcome == LockOutcome::held) {
       words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
                     ") is being played by another zentorio-play");
     }
@@ -857,9 +857,9 @@ int Play::run() {
                   " (zentorio's creator writes it, menu choice 1)");
   }
   // One player a batch file: a second one would play every line again.
-  LockOutcome outcome;
-  batch_lock_ = system_.os.lock_file(options_.batch, false, outcome);
-  if (outcome == LockOutcome::held) {
+  LockAttempt attempt = system_.os.lock_file(options_.batch, false);
+  batch_lock_ = std::move(attempt.lock);
+  if (attempt.outcome == LockOutcome::held) {
     words_.refuse(quoted(options_.batch) + " is being played already");
   }
   read_the_batch();

@@ -29,8 +29,7 @@ class MemorySystem : public OperatingSystem {
 
   FileSystem& disk() override { return disk_; }
   Clock& clock() override { return clock_; }
-  std::unique_ptr<FileLock> lock_file(const std::string& path, bool create,
-                                      LockOutcome& outcome) override;
+  LockAttempt lock_file(const std::string& path, bool create) override;
   bool is_locked_elsewhere(const std::string& path) override;
   std::optional<PathTarget> path_target(const std::string& path, bool follow_last) override;
   bool is_writable_directory(const std::string& path) override;
