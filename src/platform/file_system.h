@@ -1,7 +1,8 @@
 // The disk as the programs see it: text files to read and write, the
 // find-first / find-next directory search and file times, and the files the
 // tournament player appends to and makes durable. Abstract so tests can
-// replace it with files held in memory.
+// replace it with files held in memory. How each call says that it failed:
+// see text/status.h.
 #pragma once
 
 #include <compare>

@@ -9,8 +9,13 @@
 //   under them, throw RunTimeError (program_exit.h): the utilities' run-time
 //   errors are specified by number, and main turns one into its message and
 //   exit code. ProgramExit unwinds a dialogue to main.
+// - Opening a file to read or to write whole returns nullptr when it cannot:
+//   the utilities' specified messages name the file, not a reason.
 // - A lookup that may find nothing without anything being wrong (a missing
-//   file's time, an unset variable) returns an optional.
+//   file's time, an unset variable) returns an optional; a question (is it
+//   locked elsewhere, is it a writable directory) returns a bool.
+// - A lock that is held elsewhere is not an error of the system:
+//   lock_file says which it found (file_lock.h).
 #pragma once
 
 #include <optional>
