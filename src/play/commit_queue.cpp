@@ -65,7 +65,7 @@ void CommitQueue::commit_waiting() {
       bytes_ = 0;
       changed_.notify_all();
     }
-    Status done = committer_.commit(group);
+    const Status done = committer_.commit(group);
     // A record cut short would swallow the next one: a journal that cannot
     // be written stops the play as a log does.
     Status noted;
