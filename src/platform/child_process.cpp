@@ -16,15 +16,21 @@ namespace zentorio {
 
 namespace {
 
-// A pipe whose ends are closed on exec; ours is made nonblocking.
-bool make_pipe(int ends[2], int ours) {
+// A pipe whose ends are closed on exec, as `reading` and `writing`; the
+// caller's end (`writing` when `ours_writes`, else `reading`) is made
+// nonblocking.
+bool make_pipe(Pipe& reading, Pipe& writing, bool ours_writes) {
+  int ends[2] = {-1, -1};
   if (::pipe(ends) != 0) {
     return false;
   }
-  for (int i = 0; i < 2; ++i) {
-    ::fcntl(ends[i], F_SETFD, FD_CLOEXEC);
+  reading = Pipe(ends[0]);
+  writing = Pipe(ends[1]);
+  for (const int fd : ends) {
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
-  ::fcntl(ends[ours], F_SETFL, ::fcntl(ends[ours], F_GETFL) | O_NONBLOCK);
+  const int ours = ours_writes ? ends[1] : ends[0];
+  ::fcntl(ours, F_SETFL, ::fcntl(ours, F_GETFL) | O_NONBLOCK);
   return true;
 }
 
@@ -60,33 +66,30 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 
 }  // namespace
 
-std::optional<Child> start_child(const ChildLaunch& launch, std::string& why) {
-  int input[2] = {-1, -1};
-  int output[2] = {-1, -1};
-  int errors[2] = {-1, -1};
-  auto close_all = [&] {
-    for (int fd : {input[0], input[1], output[0], output[1], errors[0], errors[1]}) {
-      if (fd >= 0) ::close(fd);
-    }
-  };
-  if ((launch.input_pipe && !make_pipe(input, 1)) || !make_pipe(output, 0) ||
-      !make_pipe(errors, 0)) {
-    why = std::strerror(errno);
-    close_all();
-    return std::nullopt;
+Result<ChildProcess> start_child(const ChildLaunch& launch) {
+  // The child's ends are closed here once it has its copies; ours go with it.
+  Pipe child_input;
+  Pipe our_input;
+  Pipe our_output;
+  Pipe child_output;
+  Pipe our_errors;
+  Pipe child_errors;
+  if ((launch.input_pipe && !make_pipe(child_input, our_input, true)) ||
+      !make_pipe(our_output, child_output, false) || !make_pipe(our_errors, child_errors, false)) {
+    return Status::failure(std::strerror(errno));
   }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (launch.input_pipe) {
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, child_input.descriptor(), 0);
   } else {
     posix_spawn_file_actions_addopen(
         &actions, 0, launch.input_file.empty() ? "/dev/null" : launch.input_file.c_str(), O_RDONLY,
         0);
   }
-  posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, child_output.descriptor(), 1);
+  posix_spawn_file_actions_adddup2(&actions, child_errors.descriptor(), 2);
 
   // The child starts with the signals a program expects: none held, none
   // ignored that this one ignores (a closed pipe ends a simulator as usual).
@@ -116,17 +119,10 @@ std::optional<Child> start_child(const ChildLaunch& launch, std::string& why) {
   const int failed = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
-  for (int fd : {input[0], output[1], errors[1]}) {
-    if (fd >= 0) ::close(fd);
-  }
   if (failed != 0) {
-    why = std::strerror(failed);
-    for (int fd : {input[1], output[0], errors[0]}) {
-      if (fd >= 0) ::close(fd);
-    }
-    return std::nullopt;
+    return Status::failure(std::strerror(failed));
   }
-  return Child{pid, input[1], output[0], errors[0]};
+  return ChildProcess(pid, std::move(our_input), std::move(our_output), std::move(our_errors));
 }
 
 std::vector<ChildEnd> collect_ended_children() {
@@ -149,17 +145,75 @@ std::vector<ChildEnd> collect_ended_children() {
   }
 }
 
-void end_child(int pid, bool at_once) {
-  if (pid > 0) {
+ChildProcess::ChildProcess(int pid, Pipe input_end, Pipe output_end, Pipe errors_end)
+    : input(std::move(input_end)),
+      output(std::move(output_end)),
+      errors(std::move(errors_end)),
+      pid_(pid) {}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : input(std::move(other.input)),
+      output(std::move(other.output)),
+      errors(std::move(other.errors)),
+      pid_(std::exchange(other.pid_, -1)),
+      collected_(std::exchange(other.collected_, false)) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    reap();
+    input = std::move(other.input);
+    output = std::move(other.output);
+    errors = std::move(other.errors);
+    pid_ = std::exchange(other.pid_, -1);
+    collected_ = std::exchange(other.collected_, false);
+  }
+  return *this;
+}
+
+bool ChildProcess::take_end(const ChildEnd& end) {
+  if (pid_ <= 0 || collected_ || end.pid != pid_) return false;
+  collected_ = true;
+  return true;
+}
+
+void ChildProcess::end(bool at_once) const {
+  if (pid_ > 0 && !collected_) {
     // The child leads its own group until it is collected, so the group is its own.
-    ::kill(-pid, at_once ? SIGKILL : SIGTERM);
+    ::kill(-pid_, at_once ? SIGKILL : SIGTERM);
   }
 }
 
-PipeRead read_pipe(int fd, std::string& into, std::size_t at_most) {
+void ChildProcess::reap() {
+  if (pid_ > 0 && !collected_) {
+    end(true);
+    // Collected here, so that no ended child is left behind; an ECHILD means
+    // that a collection of every ended child took it first.
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  pid_ = -1;
+  collected_ = false;
+}
+
+Pipe& Pipe::operator=(Pipe&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+  }
+  return *this;
+}
+
+void Pipe::close() {
+  if (fd_ >= 0) {
+    ::close(std::exchange(fd_, -1));
+  }
+}
+
+PipeRead Pipe::read(std::string& into, std::size_t at_most) {
   char buffer[65536];
   while (at_most > 0) {
-    const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, at_most));
+    const ssize_t got = ::read(fd_, buffer, std::min(sizeof buffer, at_most));
     if (got > 0) {
       into.append(buffer, static_cast<std::size_t>(got));
       at_most -= static_cast<std::size_t>(got);
@@ -172,9 +226,9 @@ PipeRead read_pipe(int fd, std::string& into, std::size_t at_most) {
   return PipeRead::open;
 }
 
-bool write_pipe(int fd, std::string_view& bytes) {
+bool Pipe::write(std::string_view& bytes) {
   while (!bytes.empty()) {
-    const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
     if (put > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(put));
       continue;
@@ -183,12 +237,6 @@ bool write_pipe(int fd, std::string_view& bytes) {
     return put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
   }
   return true;
-}
-
-void close_pipe(int fd) {
-  if (fd >= 0) {
-    ::close(fd);
-  }
 }
 
 }  // namespace zentorio

@@ -24,33 +24,29 @@ class HeldFlock : public FileLock {
 
 }  // namespace
 
-std::unique_ptr<FileLock> lock_file(const std::string& path, bool create, LockOutcome& outcome) {
-  outcome = LockOutcome::cannot_open;
+LockAttempt lock_file(const std::string& path, bool create) {
   if (!is_usable_name(path)) {
-    return nullptr;
+    return {};
   }
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
-    return nullptr;
+    return {};
   }
   // A look of is_locked_elsewhere holds a shared lock for a moment: a few
   // tries a little apart tell it from a player that holds the lock.
   for (int attempt = 0; attempt < 5; ++attempt) {
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-      outcome = LockOutcome::locked;
-      return std::make_unique<HeldFlock>(fd);
+      return {LockOutcome::locked, std::make_unique<HeldFlock>(fd)};
     }
     if (errno != EWOULDBLOCK && errno != EINTR) {
       // A file system without locks: nobody can hold one either.
-      outcome = LockOutcome::locked;
-      return std::make_unique<HeldFlock>(fd);
+      return {LockOutcome::locked, std::make_unique<HeldFlock>(fd)};
     }
     ::usleep(20000);
   }
   ::close(fd);
-  outcome = LockOutcome::held;
-  return nullptr;
+  return {LockOutcome::held, nullptr};
 }
 
 bool is_locked_elsewhere(const std::string& path) {

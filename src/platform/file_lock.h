@@ -24,9 +24,15 @@ enum class LockOutcome {
   cannot_open,  ///< the file cannot be opened (or created)
 };
 
+/// What lock_file found, and the lock when it is ours.
+struct LockAttempt {
+  LockOutcome outcome = LockOutcome::cannot_open;
+  std::unique_ptr<FileLock> lock;  ///< set when `outcome` is locked
+};
+
 /// Takes the lock on `path` without waiting, creating the file (empty) when
 /// `create` is set and it is missing. The lock is never passed on to a child.
-std::unique_ptr<FileLock> lock_file(const std::string& path, bool create, LockOutcome& outcome);
+LockAttempt lock_file(const std::string& path, bool create);
 
 /// Whether another process holds the lock on `path` now. A look taken in
 /// passing: a shared lock tried and given back at once.

@@ -1,7 +1,8 @@
 // The disk as the programs see it: text files to read and write, the
 // find-first / find-next directory search and file times, and the files the
 // tournament player appends to and makes durable. Abstract so tests can
-// replace it with files held in memory.
+// replace it with files held in memory. How each call says that it failed:
+// see text/status.h.
 #pragma once
 
 #include <compare>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "text/byte_stream.h"
+#include "text/status.h"
 
 namespace zentorio {
 
@@ -47,24 +49,22 @@ enum class AppendMode {
 };
 
 /// A file opened to be appended to, as the player keeps its journal and its
-/// logs. Every operation says whether it succeeded; error() then tells why.
+/// logs. Every operation says whether it succeeded, and if not, why.
 class AppendingFile {
  public:
   virtual ~AppendingFile() = default;
   /// The file's length now; nothing for a file that is not regular (a device).
   virtual std::optional<std::uint64_t> size() = 0;
   /// Appends every byte of `bytes` at the end of the file.
-  virtual bool append(std::string_view bytes) = 0;
+  virtual Status append(std::string_view bytes) = 0;
   /// Makes every byte appended so far durable: on the disk, not only in memory.
-  virtual bool sync() = 0;
-  /// Reads up to `length` bytes from `offset` into `bytes` (fewer at the end).
-  virtual bool read_at(std::uint64_t offset, std::size_t length, std::string& bytes) = 0;
+  virtual Status sync() = 0;
+  /// Reads up to `length` bytes from `offset` (fewer at the end).
+  virtual Result<std::string> read_at(std::uint64_t offset, std::size_t length) = 0;
   /// Cuts the file back to `size` bytes and makes the cut durable.
-  virtual bool truncate(std::uint64_t size) = 0;
+  virtual Status truncate(std::uint64_t size) = 0;
   /// The file this is.
   virtual FileIdentity identity() const = 0;
-  /// Why the last operation that failed did.
-  virtual std::string error() const = 0;
 };
 
 /// Whether `path` can name a file at all. A system call would see only the
@@ -100,20 +100,19 @@ class FileSystem {
   /// file is missing, unreadable or a directory. The file is not opened.
   virtual std::optional<TimeOfDay> modification_time(const std::string& path) = 0;
 
-  /// Opens `path` to append to; nullptr when it cannot be opened (missing in
-  /// the mode `existing`, a directory, not writable), with the reason in `why`.
-  virtual std::unique_ptr<AppendingFile> open_for_appending(const std::string& path,
-                                                            AppendMode mode, std::string& why) = 0;
+  /// Opens `path` to append to; the reason when it cannot be opened (missing
+  /// in the mode `existing`, a directory, not writable).
+  virtual Result<std::unique_ptr<AppendingFile>> open_for_appending(const std::string& path,
+                                                                    AppendMode mode) = 0;
 
   /// The file `path` names, links followed; nothing when there is none.
   virtual std::optional<FileIdentity> identity(const std::string& path) = 0;
 
-  /// Renames `from` over `to` and makes the rename durable; false with the
-  /// reason in `why`.
-  virtual bool rename_durably(const std::string& from, const std::string& to, std::string& why) = 0;
+  /// Renames `from` over `to` and makes the rename durable.
+  virtual Status rename_durably(const std::string& from, const std::string& to) = 0;
 
-  /// Removes the file `path`; false when there was none or it cannot be removed.
-  virtual bool remove_file(const std::string& path) = 0;
+  /// Removes the file `path`; fails when there was none or it cannot be removed.
+  virtual Status remove_file(const std::string& path) = 0;
 };
 
 }  // namespace zentorio

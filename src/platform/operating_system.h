@@ -40,8 +40,7 @@ class OperatingSystem {
   virtual Clock& clock() = 0;
 
   /// Takes the lock on `path` without waiting (see lock_file).
-  virtual std::unique_ptr<FileLock> lock_file(const std::string& path, bool create,
-                                              LockOutcome& outcome) = 0;
+  virtual LockAttempt lock_file(const std::string& path, bool create) = 0;
   /// Whether another process holds the lock on `path` now.
   virtual bool is_locked_elsewhere(const std::string& path) = 0;
 
@@ -49,9 +48,9 @@ class OperatingSystem {
   virtual std::optional<PathTarget> path_target(const std::string& path, bool follow_last) = 0;
   /// Whether `path` is a directory this program can make entries in.
   virtual bool is_writable_directory(const std::string& path) = 0;
-  /// Makes a private directory `parent`/`prefix`XXXXXX; its name, or empty with the reason.
-  virtual std::string make_scratch_directory(const std::string& parent, const std::string& prefix,
-                                             std::string& why) = 0;
+  /// Makes a private directory `parent`/`prefix`XXXXXX; its name, or the reason.
+  virtual Result<std::string> make_scratch_directory(const std::string& parent,
+                                                     const std::string& prefix) = 0;
   /// The names of the entries of `directory` that start with `prefix`.
   virtual std::vector<std::string> entries_starting_with(const std::string& directory,
                                                          const std::string& prefix) = 0;

@@ -81,7 +81,7 @@ class AppendingDescriptor : public AppendingFile {
   std::optional<std::uint64_t> size() override {
     struct stat info {};
     if (::fstat(fd_, &info) != 0) {
-      return failed(std::nullopt);
+      return std::nullopt;
     }
     if (!S_ISREG(info.st_mode)) {
       return std::nullopt;
@@ -89,35 +89,35 @@ class AppendingDescriptor : public AppendingFile {
     return static_cast<std::uint64_t>(info.st_size);
   }
 
-  bool append(std::string_view bytes) override {
+  Status append(std::string_view bytes) override {
     while (!bytes.empty()) {
       const ssize_t put = ::write(fd_, bytes.data(), bytes.size());
       if (put < 0 && errno == EINTR) {
         continue;
       }
       if (put <= 0) {
-        return failed(false);
+        return failed();
       }
       bytes.remove_prefix(static_cast<std::size_t>(put));
     }
-    return true;
+    return Status();
   }
 
-  bool sync() override {
+  Status sync() override {
     // A device (the log /dev/null, say) has nothing to make durable.
     while (::fdatasync(fd_) != 0) {
       if (errno == EINVAL || errno == EROFS) {
-        return true;
+        return Status();
       }
       if (errno != EINTR) {
-        return failed(false);
+        return failed();
       }
     }
-    return true;
+    return Status();
   }
 
-  bool read_at(std::uint64_t offset, std::size_t length, std::string& bytes) override {
-    bytes.resize(length);
+  Result<std::string> read_at(std::uint64_t offset, std::size_t length) override {
+    std::string bytes(length, '\0');
     std::size_t got = 0;
     while (got < length) {
       const ssize_t count =
@@ -126,7 +126,7 @@ class AppendingDescriptor : public AppendingFile {
         continue;
       }
       if (count < 0) {
-        return failed(false);
+        return failed();
       }
       if (count == 0) {
         break;
@@ -134,29 +134,24 @@ class AppendingDescriptor : public AppendingFile {
       got += static_cast<std::size_t>(count);
     }
     bytes.resize(got);
-    return true;
+    return bytes;
   }
 
-  bool truncate(std::uint64_t size) override {
+  Status truncate(std::uint64_t size) override {
     if (::ftruncate(fd_, static_cast<off_t>(size)) != 0) {
-      return failed(false);
+      return failed();
     }
     return sync();
   }
 
   FileIdentity identity() const override { return identity_; }
-  std::string error() const override { return error_; }
 
  private:
-  template <typename T>
-  T failed(T result) {
-    error_ = std::strerror(errno);
-    return result;
-  }
+  // The failure of the call that just failed.
+  static Status failed() { return Status::failure(std::strerror(errno)); }
 
   int fd_;
   FileIdentity identity_;
-  std::string error_;
 };
 
 // Makes the entry of `path` in its directory durable.
@@ -233,12 +228,10 @@ std::optional<TimeOfDay> PosixFileSystem::modification_time(const std::string& p
   return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec};
 }
 
-std::unique_ptr<AppendingFile> PosixFileSystem::open_for_appending(const std::string& path,
-                                                                   AppendMode mode,
-                                                                   std::string& why) {
+Result<std::unique_ptr<AppendingFile>> PosixFileSystem::open_for_appending(const std::string& path,
+                                                                           AppendMode mode) {
   if (!is_usable_name(path)) {
-    why = "a name with a NUL byte names no file";
-    return nullptr;
+    return Status::failure("a name with a NUL byte names no file");
   }
   int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK;
   if (mode != AppendMode::existing) {
@@ -248,8 +241,7 @@ std::unique_ptr<AppendingFile> PosixFileSystem::open_for_appending(const std::st
     // A file of this program's own: a link planted in its place, even one
     // to nothing, must not make it write elsewhere.
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-      why = std::strerror(errno);
-      return nullptr;
+      return Status::failure(std::strerror(errno));
     }
     flags |= O_EXCL | O_NOFOLLOW;
   }
@@ -260,22 +252,23 @@ std::unique_ptr<AppendingFile> PosixFileSystem::open_for_appending(const std::st
   }
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) {
-    why = std::strerror(errno);
+    const Status failure = Status::failure(std::strerror(errno));
     if (fd >= 0) {
       ::close(fd);
     }
-    return nullptr;
+    return failure;
   }
   const int status = ::fcntl(fd, F_GETFL);
   if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
-    why = std::strerror(errno);
+    const Status failure = Status::failure(std::strerror(errno));
     ::close(fd);
-    return nullptr;
+    return failure;
   }
   if (mode != AppendMode::existing && (flags & O_CREAT) && info.st_size == 0) {
     sync_directory_of(path);
   }
-  return std::make_unique<AppendingDescriptor>(fd, identity_of(info));
+  return std::unique_ptr<AppendingFile>(
+      std::make_unique<AppendingDescriptor>(fd, identity_of(info)));
 }
 
 std::optional<FileIdentity> PosixFileSystem::identity(const std::string& path) {
@@ -286,21 +279,24 @@ std::optional<FileIdentity> PosixFileSystem::identity(const std::string& path) {
   return identity_of(info);
 }
 
-bool PosixFileSystem::rename_durably(const std::string& from, const std::string& to,
-                                     std::string& why) {
-  if (!is_usable_name(from) || !is_usable_name(to) || ::rename(from.c_str(), to.c_str()) != 0) {
-    why = std::strerror(errno);
-    return false;
+Status PosixFileSystem::rename_durably(const std::string& from, const std::string& to) {
+  if (!is_usable_name(from) || !is_usable_name(to)) {
+    return Status::failure("a name with a NUL byte names no file");
   }
-  if (!sync_directory_of(to)) {
-    why = std::strerror(errno);
-    return false;
+  if (::rename(from.c_str(), to.c_str()) != 0 || !sync_directory_of(to)) {
+    return Status::failure(std::strerror(errno));
   }
-  return true;
+  return Status();
 }
 
-bool PosixFileSystem::remove_file(const std::string& path) {
-  return is_usable_name(path) && ::unlink(path.c_str()) == 0;
+Status PosixFileSystem::remove_file(const std::string& path) {
+  if (!is_usable_name(path)) {
+    return Status::failure("a name with a NUL byte names no file");
+  }
+  if (::unlink(path.c_str()) != 0) {
+    return Status::failure(std::strerror(errno));
+  }
+  return Status();
 }
 
 }  // namespace zentorio

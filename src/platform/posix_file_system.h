@@ -12,11 +12,11 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ByteSink> open_for_writing(const std::string& path) override;
   std::vector<std::string> find_entries(const std::string& pattern, SearchKind kind) override;
   std::optional<TimeOfDay> modification_time(const std::string& path) override;
-  std::unique_ptr<AppendingFile> open_for_appending(const std::string& path, AppendMode mode,
-                                                    std::string& why) override;
+  Result<std::unique_ptr<AppendingFile>> open_for_appending(const std::string& path,
+                                                            AppendMode mode) override;
   std::optional<FileIdentity> identity(const std::string& path) override;
-  bool rename_durably(const std::string& from, const std::string& to, std::string& why) override;
-  bool remove_file(const std::string& path) override;
+  Status rename_durably(const std::string& from, const std::string& to) override;
+  Status remove_file(const std::string& path) override;
 };
 
 }  // namespace zentorio

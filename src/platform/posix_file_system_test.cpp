@@ -105,6 +105,38 @@ TEST(PosixFileSystemTest, ANameHoldingANulByteIsMissingForEveryOperation) {
   }
 }
 
+// What the player asks of the disk says why it failed, on the real disk and
+// on the one the tests use alike; a name with a NUL byte touches no file.
+TEST(PosixFileSystemTest, ARenameARemovalOrAnAppendThatFailsSaysWhy) {
+  using namespace std::string_literals;
+  TempDir dir;
+  write_file(dir / "kept", "kept\n");
+  MemoryFileSystem memory;
+  memory.files[dir / "kept"] = "kept\n";
+  PosixFileSystem posix;
+  for (FileSystem* disk : {static_cast<FileSystem*>(&posix), static_cast<FileSystem*>(&memory)}) {
+    const std::string kind = disk == &posix ? "posix" : "memory";
+    const Status removed = disk->remove_file(dir / "missing");
+    EXPECT_EQ(removed.error(), "No such file or directory") << kind;
+    const Status renamed = disk->rename_durably(dir / "missing", dir / "other");
+    EXPECT_EQ(renamed.error(), "No such file or directory") << kind;
+    const auto opened = disk->open_for_appending(dir / "missing", AppendMode::existing);
+    EXPECT_EQ(opened.error(), "No such file or directory") << kind;
+    for (const std::string& name : {dir / "kept\0.new"s, dir / "kept\0"s}) {
+      const Status moved = disk->rename_durably(name, dir / "other");
+      EXPECT_FALSE(moved) << kind;
+      EXPECT_FALSE(moved.error().empty()) << kind;
+      const Status gone = disk->remove_file(name);
+      EXPECT_FALSE(gone) << kind;
+      EXPECT_FALSE(gone.error().empty()) << kind;
+    }
+    EXPECT_TRUE(disk->identity(dir / "kept")) << kind;
+  }
+  EXPECT_EQ(read_file(dir / "kept"), "kept\n");
+  EXPECT_TRUE(posix.remove_file(dir / "kept"));
+  EXPECT_FALSE(posix.identity(dir / "kept"));
+}
+
 // A FIFO with no writer would hold an open for reading for ever.
 TEST(PosixFileSystemTest, AFifoWithNoWriterOpensAtOnceAndReadsAsEmpty) {
   TempDir dir;
@@ -150,9 +182,9 @@ TEST(PosixFileSystemTest, AFileMadeAnewFollowsNoLinkPlantedInItsPlace) {
       write_file(dir / "start.journal.new", "earlier bytes\n");
     }
     PosixFileSystem disk;
-    std::string why;
-    auto file = disk.open_for_appending(dir / "start.journal.new", AppendMode::emptied, why);
-    ASSERT_NE(file, nullptr) << c.what << ": " << why;
+    auto opened = disk.open_for_appending(dir / "start.journal.new", AppendMode::emptied);
+    ASSERT_TRUE(opened) << c.what << ": " << opened.error();
+    std::unique_ptr<AppendingFile>& file = *opened;
     EXPECT_EQ(file->size(), 0u) << c.what;
     ASSERT_TRUE(file->append("new\n")) << c.what;
     file.reset();

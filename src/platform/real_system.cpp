@@ -73,9 +73,8 @@ class ThreadWorker : public Worker {
 
 Clock& RealSystem::clock() { return machine_clock(); }
 
-std::unique_ptr<FileLock> RealSystem::lock_file(const std::string& path, bool create,
-                                                LockOutcome& outcome) {
-  return zentorio::lock_file(path, create, outcome);
+LockAttempt RealSystem::lock_file(const std::string& path, bool create) {
+  return zentorio::lock_file(path, create);
 }
 
 bool RealSystem::is_locked_elsewhere(const std::string& path) {
@@ -90,9 +89,9 @@ bool RealSystem::is_writable_directory(const std::string& path) {
   return zentorio::is_writable_directory(path);
 }
 
-std::string RealSystem::make_scratch_directory(const std::string& parent, const std::string& prefix,
-                                               std::string& why) {
-  return zentorio::make_scratch_directory(parent, prefix, why);
+Result<std::string> RealSystem::make_scratch_directory(const std::string& parent,
+                                                       const std::string& prefix) {
+  return zentorio::make_scratch_directory(parent, prefix);
 }
 
 std::vector<std::string> RealSystem::entries_starting_with(const std::string& directory,

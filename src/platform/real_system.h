@@ -12,13 +12,12 @@ class RealSystem : public OperatingSystem {
  public:
   FileSystem& disk() override { return disk_; }
   Clock& clock() override;
-  std::unique_ptr<FileLock> lock_file(const std::string& path, bool create,
-                                      LockOutcome& outcome) override;
+  LockAttempt lock_file(const std::string& path, bool create) override;
   bool is_locked_elsewhere(const std::string& path) override;
   std::optional<PathTarget> path_target(const std::string& path, bool follow_last) override;
   bool is_writable_directory(const std::string& path) override;
-  std::string make_scratch_directory(const std::string& parent, const std::string& prefix,
-                                     std::string& why) override;
+  Result<std::string> make_scratch_directory(const std::string& parent,
+                                             const std::string& prefix) override;
   std::vector<std::string> entries_starting_with(const std::string& directory,
                                                  const std::string& prefix) override;
   void remove_directory_tree(const std::string& path) override;

@@ -18,12 +18,10 @@ bool is_writable_directory(const std::string& path) {
          ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string make_scratch_directory(const std::string& parent, const std::string& prefix,
-                                   std::string& why) {
+Result<std::string> make_scratch_directory(const std::string& parent, const std::string& prefix) {
   std::string name = parent + "/" + prefix + "XXXXXX";
   if (::mkdtemp(name.data()) == nullptr) {
-    why = std::strerror(errno);
-    return "";
+    return Status::failure(std::strerror(errno));
   }
   return name;
 }

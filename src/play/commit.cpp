@@ -18,9 +18,9 @@ struct OpenLog {
 
 }  // namespace
 
-bool Committer::commit(const std::vector<FinishedRun>& runs, std::string& why) {
+Status Committer::commit(const std::vector<FinishedRun>& runs) {
   if (runs.empty()) {
-    return true;
+    return Status();
   }
   // Each log is opened by its name and measured for every group, so that a
   // log moved aside during the play, or written by `sh start` meanwhile,
@@ -31,13 +31,12 @@ bool Committer::commit(const std::vector<FinishedRun>& runs, std::string& why) {
   for (const FinishedRun& run : runs) {
     OpenLog*& log = by_name[run.log];
     if (log == nullptr) {
-      std::string reason;
-      std::unique_ptr<AppendingFile> file =
-          disk_.open_for_appending(run.log, AppendMode::or_create, reason);
-      if (!file) {
-        why = "cannot append to '" + shown_text(run.log) + "': " + reason;
-        return false;
+      Result<std::unique_ptr<AppendingFile>> opened =
+          disk_.open_for_appending(run.log, AppendMode::or_create);
+      if (!opened) {
+        return Status::failure("cannot append to '" + shown_text(run.log) + "': " + opened.error());
       }
+      std::unique_ptr<AppendingFile>& file = *opened;
       OpenLog& entry = logs[file->identity()];
       if (!entry.file) {
         entry.name = run.log;
@@ -58,33 +57,30 @@ bool Committer::commit(const std::vector<FinishedRun>& runs, std::string& why) {
     intents += intent_record(intent_of(runs[i].line, at->second, runs[i].output));
     at->second += runs[i].output.size();
   }
-  std::string reason;
-  if (!journal_.append(intents, true, reason)) {
-    why = "cannot write '" + shown_text(journal_.path()) + "': " + reason;
-    return false;
+  if (const Status written = journal_.append(intents, true); !written) {
+    return Status::failure("cannot write '" + shown_text(journal_.path()) +
+                           "': " + written.error());
   }
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (!log_of_run[i]->file->append(runs[i].output)) {
-      why = "cannot append to '" + shown_text(log_of_run[i]->name) +
-            "': " + log_of_run[i]->file->error();
-      return false;
+    if (const Status appended = log_of_run[i]->file->append(runs[i].output); !appended) {
+      return Status::failure("cannot append to '" + shown_text(log_of_run[i]->name) +
+                             "': " + appended.error());
     }
   }
   for (auto& [identity, log] : logs) {
-    if (!log.file->sync()) {
-      why = "cannot append to '" + shown_text(log.name) + "': " + log.file->error();
-      return false;
+    if (const Status synced = log.file->sync(); !synced) {
+      return Status::failure("cannot append to '" + shown_text(log.name) + "': " + synced.error());
     }
   }
   std::string done;
   for (const FinishedRun& run : runs) {
     done += done_record(run.line);
   }
-  if (!journal_.append(done, false, reason)) {
-    why = "cannot write '" + shown_text(journal_.path()) + "': " + reason;
-    return false;
+  if (const Status written = journal_.append(done, false); !written) {
+    return Status::failure("cannot write '" + shown_text(journal_.path()) +
+                           "': " + written.error());
   }
-  return true;
+  return Status();
 }
 
 }  // namespace zentorio

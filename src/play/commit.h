@@ -25,10 +25,10 @@ class Committer {
  public:
   Committer(FileSystem& disk, JournalFile& journal) : disk_(disk), journal_(journal) {}
 
-  /// Appends every run of `runs` whole to its log. False, with the reason in
-  /// `why`, when a log or the journal cannot be written: the play must stop
-  /// (what was appended before stays; the next play puts the rest right).
-  bool commit(const std::vector<FinishedRun>& runs, std::string& why);
+  /// Appends every run of `runs` whole to its log. Fails, with the reason,
+  /// when a log or the journal cannot be written: the play must stop (what
+  /// was appended before stays; the next play puts the rest right).
+  Status commit(const std::vector<FinishedRun>& runs);
 
  private:
   FileSystem& disk_;

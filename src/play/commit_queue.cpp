@@ -65,16 +65,19 @@ void CommitQueue::commit_waiting() {
       bytes_ = 0;
       changed_.notify_all();
     }
-    std::string why;
-    const bool done = committer_.commit(group, why);
+    const Status done = committer_.commit(group);
     // A record cut short would swallow the next one: a journal that cannot
     // be written stops the play as a log does.
-    if (done && !records.empty() && !journal_.append(records, false, why)) {
-      why = "cannot write '" + shown_text(journal_.path()) + "': " + why;
+    Status noted;
+    if (done && !records.empty()) noted = journal_.append(records, false);
+    if (!noted) {
+      noted =
+          Status::failure("cannot write '" + shown_text(journal_.path()) + "': " + noted.error());
     }
     std::lock_guard<std::mutex> hold(mutex_);
     if (done) committed_ += group.size();
-    if (!why.empty()) failure_ = why;
+    if (!done) failure_ = done.error();
+    if (!noted) failure_ = noted.error();
   }
 }
 

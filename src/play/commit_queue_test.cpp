@@ -43,8 +43,8 @@ struct Handed {
 
 TEST(CommitQueue, TheRunsHandedOverAreCommittedOnceInTheirOrderByTheirOwnThread) {
   Handed handed;
-  std::string why;
-  ASSERT_TRUE(handed.journal.start_afresh(journal_header("1 2"), LineSet(LINES), why)) << why;
+  const Status started = handed.journal.start_afresh(journal_header("1 2"), LineSet(LINES));
+  ASSERT_TRUE(started) << started.error();
   std::string log;
   {
     CommitQueue commits(handed.disk, handed.journal, handed.system.start_worker());
@@ -63,8 +63,8 @@ TEST(CommitQueue, TheRunsHandedOverAreCommittedOnceInTheirOrderByTheirOwnThread)
 
 TEST(CommitQueue, ALogThatCannotBeWrittenStopsTheCommitsAndSaysWhy) {
   Handed handed;
-  std::string why;
-  ASSERT_TRUE(handed.journal.start_afresh(journal_header("1 2"), LineSet(LINES), why)) << why;
+  const Status started = handed.journal.start_afresh(journal_header("1 2"), LineSet(LINES));
+  ASSERT_TRUE(started) << started.error();
   handed.disk.free_space = 20000;
   CommitQueue commits(handed.disk, handed.journal, handed.system.start_worker());
   handed.hand_over(commits);  // never waits once the commits stopped
@@ -82,8 +82,8 @@ TEST(CommitQueue, RunsHandedOverWhileTheDiskSyncsWaitForNoSyncAndMakeTheNextGrou
   MemoryFileSystem memory;
   SteppedFileSystem disk(memory);
   JournalFile journal(disk, "start.journal");
-  std::string why;
-  ASSERT_TRUE(journal.start_afresh(journal_header("1 2"), LineSet(LINES), why)) << why;
+  const Status started = journal.start_afresh(journal_header("1 2"), LineSet(LINES));
+  ASSERT_TRUE(started) << started.error();
   std::mutex mutex;
   std::condition_variable changed;
   bool syncing = false;

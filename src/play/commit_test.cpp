@@ -355,8 +355,8 @@ TEST(Commit, AnAppendTheEarlierPlayerAnnouncedIsCutBackAsItDid) {
   const JournalState state = read_journal(source.get(), header, LINES);
   ASSERT_EQ(state.open_intents.size(), 1u);
   const RecoveryPlan plan = plan_recovery(disk, state.open_intents, log_of);
-  std::string why;
-  ASSERT_TRUE(cut_back(disk, plan, why)) << why;
+  const Status cut = cut_back(disk, plan);
+  ASSERT_TRUE(cut) << cut.error();
   EXPECT_EQ(disk.files["a.log"], "kept\n");
 }
 
@@ -364,15 +364,16 @@ TEST(Commit, ALogThatCannotBeWrittenStopsTheCommitBeforeAnyDoneRecord) {
   MemoryFileSystem disk = fresh_disk();
   disk.free_space = 4000;  // the journal's records fit, the runs do not
   JournalFile journal(disk, "start.journal");
-  std::string why;
-  ASSERT_TRUE(journal.start_afresh(journal_header("123 456"), LineSet(LINES), why)) << why;
+  const Status started = journal.start_afresh(journal_header("123 456"), LineSet(LINES));
+  ASSERT_TRUE(started) << started.error();
   Committer committer(disk, journal);
   std::vector<FinishedRun> runs;
   for (std::size_t line = 1; line <= LINES; ++line) {
     runs.push_back(FinishedRun{line, "a.log", std::string(1000, 'r')});
   }
-  EXPECT_FALSE(committer.commit(runs, why));
-  EXPECT_EQ(why, "cannot append to 'a.log': No space left on device");
+  const Status committed = committer.commit(runs);
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(committed.error(), "cannot append to 'a.log': No space left on device");
   EXPECT_EQ(disk.files["start.journal"].find("done "), std::string::npos);
 }
 

@@ -193,48 +193,56 @@ std::string moment_record(bool start, const PlayMoment& moment) {
          (moment.failed > 0 ? " " + std::to_string(moment.failed) : std::string()) + " ;\n";
 }
 
-bool JournalFile::start_afresh(std::string_view header, const LineSet& done, std::string& why) {
+Status JournalFile::start_afresh(std::string_view header, const LineSet& done) {
   const std::string fresh = path_ + ".new";
   file_.reset();
-  std::unique_ptr<AppendingFile> file = disk_.open_for_appending(fresh, AppendMode::emptied, why);
-  if (!file) {
-    return false;
+  Result<std::unique_ptr<AppendingFile>> opened =
+      disk_.open_for_appending(fresh, AppendMode::emptied);
+  if (!opened) {
+    return opened.status();
   }
-  auto give_up = [&] {
-    why = file->error();
+  std::unique_ptr<AppendingFile>& file = *opened;
+  // The half-written journal goes; the reason of the failure is what is told.
+  auto give_up = [&](const Status& failure) {
     file.reset();
-    disk_.remove_file(fresh);
-    return false;
+    static_cast<void>(disk_.remove_file(fresh));
+    return failure;
   };
   std::string records = std::string(header) + "\n";
   for (std::size_t line = 1; line <= done.lines(); ++line) {
     if (done.contains(line)) {
       records += done_record(line);
     }
-    if (records.size() >= (1 << 16) && !file->append(records)) {
-      return give_up();
-    } else if (records.size() >= (1 << 16)) {
+    if (records.size() >= (1 << 16)) {
+      if (const Status appended = file->append(records); !appended) return give_up(appended);
       records.clear();
     }
   }
-  if ((!records.empty() && !file->append(records)) || !file->sync()) {
-    return give_up();
+  if (!records.empty()) {
+    if (const Status appended = file->append(records); !appended) return give_up(appended);
   }
+  if (const Status synced = file->sync(); !synced) return give_up(synced);
   file.reset();
-  if (!disk_.rename_durably(fresh, path_, why)) {
-    disk_.remove_file(fresh);
-    return false;
+  if (const Status renamed = disk_.rename_durably(fresh, path_); !renamed) {
+    return give_up(renamed);
   }
-  file_ = disk_.open_for_appending(path_, AppendMode::existing, why);
-  return file_ != nullptr;
+  Result<std::unique_ptr<AppendingFile>> reopened =
+      disk_.open_for_appending(path_, AppendMode::existing);
+  if (!reopened) {
+    return reopened.status();
+  }
+  file_ = std::move(*reopened);
+  return Status();
 }
 
-bool JournalFile::append(std::string_view records, bool durable, std::string& why) {
-  if (!file_ || !file_->append(records) || (durable && !file_->sync())) {
-    why = file_ ? file_->error() : "not open";
-    return false;
+Status JournalFile::append(std::string_view records, bool durable) {
+  if (!file_) {
+    return Status::failure("not open");
   }
-  return true;
+  if (const Status appended = file_->append(records); !appended) {
+    return appended;
+  }
+  return durable ? file_->sync() : Status();
 }
 
 }  // namespace zentorio

@@ -102,11 +102,11 @@ class JournalFile {
 
   /// Puts a journal of `header` and the done records of `done` in place of
   /// the earlier one, whole or not at all, and durably; then opens it to
-  /// append. False with the reason in `why`.
-  bool start_afresh(std::string_view header, const LineSet& done, std::string& why);
+  /// append.
+  Status start_afresh(std::string_view header, const LineSet& done);
 
-  /// Appends `records`, durably when `durable` is set. False with the reason in `why`.
-  bool append(std::string_view records, bool durable, std::string& why);
+  /// Appends `records`, durably when `durable` is set.
+  Status append(std::string_view records, bool durable);
 
   const std::string& path() const { return path_; }
 

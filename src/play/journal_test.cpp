@@ -140,10 +140,9 @@ TEST(Journal, AFreshJournalReplacesTheEarlierOneWholeOrNotAtAll) {
       if (step++ == stop_at) throw stop_at;
     };
     JournalFile journal(stepped, "start.journal");
-    std::string why;
     bool finished = false;
     try {
-      finished = journal.start_afresh(HEADER, done, why);
+      finished = journal.start_afresh(HEADER, done).ok();
     } catch (int) {
     }
     if (finished) {

@@ -19,13 +19,8 @@ LocalRunner::LocalRunner(std::size_t slots, std::string input_file,
                          std::optional<int> timeout_seconds)
     : slots_(slots), input_file_(std::move(input_file)), timeout_seconds_(timeout_seconds) {}
 
-LocalRunner::~LocalRunner() {
-  for (Running& run : running_) {
-    if (!run.ended) end_child(run.child.pid, true);
-    close_pipe(run.child.output);
-    close_pipe(run.child.errors);
-  }
-}
+// A run still going is killed and waited for as its child is dropped.
+LocalRunner::~LocalRunner() = default;
 
 std::size_t LocalRunner::room() const {
   return gone_ || running_.size() >= slots_ ? 0 : slots_ - running_.size();
@@ -35,12 +30,11 @@ void LocalRunner::start(const Job& job, std::int64_t now) {
   ChildLaunch launch;
   launch.argv = job.argv;
   launch.input_file = job.compile ? "" : input_file_;
-  std::string why;
-  const std::optional<Child> child = start_child(launch, why);
+  Result<ChildProcess> child = start_child(launch);
   if (!child) {
     JobResult result;
     result.job = job;
-    result.place_failure = "cannot start " + job.argv[0] + ": " + why;
+    result.place_failure = "cannot start " + job.argv[0] + ": " + child.error();
     if (running_.empty()) {
       // The simulator cannot be started here at all: this machine is out of
       // the play, and the job goes to another place.
@@ -56,7 +50,7 @@ void LocalRunner::start(const Job& job, std::int64_t now) {
   }
   Running run;
   run.job = job;
-  run.child = *child;
+  run.child = std::move(*child);
   if (timeout_seconds_ && !job.compile) {
     run.deadline = now + *timeout_seconds_ * SECOND;
   }
@@ -69,8 +63,8 @@ void LocalRunner::add_waits(std::vector<Waited>& waits, std::int64_t& wake_at) c
     if (at != 0 && (wake_at == 0 || at < wake_at)) wake_at = at;
   };
   for (const Running& run : running_) {
-    if (run.child.output >= 0) waits.push_back(Waited{run.child.output});
-    if (run.child.errors >= 0) waits.push_back(Waited{run.child.errors});
+    if (run.child.output.is_open()) waits.push_back(Waited{run.child.output.descriptor()});
+    if (run.child.errors.is_open()) waits.push_back(Waited{run.child.errors.descriptor()});
     sooner(run.kill_at != 0 ? run.kill_at : run.deadline);
   }
 }
@@ -83,8 +77,7 @@ void LocalRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
   failed_to_start_.clear();
   for (const ChildEnd& end : ended) {
     for (Running& run : running_) {
-      if (run.child.pid == end.pid && !run.ended) {
-        run.ended = true;
+      if (run.child.take_end(end)) {
         if (end.signal == 0) run.outcome.exit_code = end.exit_code;
         run.outcome.signal = end.signal;
       }
@@ -93,12 +86,12 @@ void LocalRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
   for (std::size_t i = 0; i < running_.size();) {
     Running& run = running_[i];
     take_output(run, now);
-    if (!run.ended) {
+    if (!run.child.collected()) {
       if (run.kill_at != 0 && now >= run.kill_at) {
-        end_child(run.child.pid, true);
+        run.child.end(true);
       } else if (run.kill_at == 0 && run.deadline != 0 && now >= run.deadline) {
         run.outcome.timed_out = true;
-        end_child(run.child.pid, false);
+        run.child.end(false);
         run.kill_at = now + GRACE;
       }
       ++i;
@@ -114,16 +107,15 @@ void LocalRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
 void LocalRunner::take_output(Running& run, std::int64_t now) {
   // Once the run has ended everything it wrote is in the pipes: reading
   // them dry takes it all, even when a child of its own holds them open.
-  for (int* fd : {&run.child.output, &run.child.errors}) {
-    if (*fd < 0) continue;
-    std::string& into = fd == &run.child.output ? run.outcome.output : run.outcome.errors;
+  for (Pipe* pipe : {&run.child.output, &run.child.errors}) {
+    if (!pipe->is_open()) continue;
+    std::string& into = pipe == &run.child.output ? run.outcome.output : run.outcome.errors;
     // One byte past the limit tells a run that passed it from one that reached it.
     const std::uint64_t written = run.outcome.output.size() + run.outcome.errors.size();
     const std::uint64_t room = run.output_limit - std::min(written, run.output_limit);
     const std::size_t at_most = room >= SIZE_MAX ? SIZE_MAX : static_cast<std::size_t>(room) + 1;
-    if (read_pipe(*fd, into, at_most) == PipeRead::ended || run.ended) {
-      close_pipe(*fd);
-      *fd = -1;
+    if (pipe->read(into, at_most) == PipeRead::ended || run.child.collected()) {
+      pipe->close();
     }
   }
   if (run.outcome.output_limit_passed != 0 ||
@@ -138,12 +130,10 @@ void LocalRunner::take_output(Running& run, std::int64_t now) {
     run.outcome.errors.resize(ERRORS_KEPT);
     run.outcome.errors.shrink_to_fit();
   }
-  for (int* fd : {&run.child.output, &run.child.errors}) {
-    close_pipe(*fd);
-    *fd = -1;
-  }
-  if (!run.ended && run.kill_at == 0) {
-    end_child(run.child.pid, false);
+  run.child.output.close();
+  run.child.errors.close();
+  if (!run.child.collected() && run.kill_at == 0) {
+    run.child.end(false);
     run.kill_at = now + GRACE;
   }
 }
@@ -153,8 +143,8 @@ void LocalRunner::stop(std::int64_t now) {
   failed_to_start_.clear();
   for (Running& run : running_) {
     run.wanted = false;
-    if (!run.ended && run.kill_at == 0) {
-      end_child(run.child.pid, false);
+    if (!run.child.collected() && run.kill_at == 0) {
+      run.child.end(false);
       run.kill_at = now + GRACE;
     }
   }

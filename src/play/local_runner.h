@@ -35,9 +35,8 @@ class LocalRunner : public Runner {
  private:
   struct Running {
     Job job;
-    Child child;
+    ChildProcess child;  ///< collected once the run has ended
     RunOutcome outcome;
-    bool ended = false;
     std::int64_t deadline = 0;       ///< when it is ended for taking too long (0: never)
     std::int64_t kill_at = 0;        ///< when it is killed, once asked to end (0: not asked)
     bool wanted = true;              ///< its result is wanted (not after stop)

@@ -408,8 +408,7 @@ void Play::check_logs() {
                     (other != others.end() ? other->second : place->second) + ": it is not played");
     }
     if (identity) {
-      std::string why;
-      if (!system_.disk.open_for_appending(name, AppendMode::existing, why)) {
+      if (!system_.disk.open_for_appending(name, AppendMode::existing)) {
         words_.refuse("cannot write " + which);
       }
     } else if (!system_.os.is_writable_directory(
@@ -490,11 +489,11 @@ void Play::set_up_places() {
   for (const std::string& left : system_.os.entries_starting_with(parent, prefix)) {
     system_.os.remove_directory_tree(parent + "/" + left);
   }
-  std::string why;
-  scratch_ = system_.os.make_scratch_directory(parent, prefix, why);
-  if (scratch_.empty()) {
-    words_.refuse("cannot make a working directory in " + parent + ": " + why);
+  const Result<std::string> scratch = system_.os.make_scratch_directory(parent, prefix);
+  if (!scratch) {
+    words_.refuse("cannot make a working directory in " + parent + ": " + scratch.error());
   }
+  scratch_ = *scratch;
   RemoteSetup setup;
   setup.parallel = parallel_;
   setup.scratch = scratch_;
@@ -641,9 +640,8 @@ void Play::recover() {
     for (const std::string& refusal : plan.refusals) words_.err(refusal);
     words_.refuse(quoted(options_.batch) + " is not played: no line was run");
   }
-  std::string why;
-  if (!cut_back(system_.disk, plan, why)) {
-    words_.refuse(why);
+  if (const Status cut = cut_back(system_.disk, plan); !cut) {
+    words_.refuse(cut.error());
   }
   for (const std::size_t line : plan.whole_lines) journal_.done.add(line);
 }
@@ -659,10 +657,10 @@ void Play::lock_logs(bool create) {
     if ((!identity && !create) || (identity && locked_logs_.count(*identity))) {
       continue;  // made after the compile check; or another name of a log locked already
     }
-    LockOutcome outcome;
-    std::unique_ptr<FileLock> lock = system_.os.lock_file(name, create, outcome);
+    LockAttempt attempt = system_.os.lock_file(name, create);
+    std::unique_ptr<FileLock>& lock = attempt.lock;
     identity = system_.disk.identity(name);
-    if (outcome == LockOutcome::held) {
+    if (attempt.outcome == LockOutcome::held) {
       words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
                     ") is being played by another zentorio-play");
     }
@@ -679,9 +677,8 @@ void Play::create_cr() {
   if (!system_.disk.identity("cr")) {
     // Made as a file of the player's own: a link planted since the checks is
     // not followed.
-    std::string why;
-    if (!system_.disk.open_for_appending("cr", AppendMode::emptied, why)) {
-      words_.refuse("cannot create the file cr: " + why);
+    if (const auto made = system_.disk.open_for_appending("cr", AppendMode::emptied); !made) {
+      words_.refuse("cannot create the file cr: " + made.error());
     }
   }
 }
@@ -693,9 +690,8 @@ void Play::start_journal() {
     std::set<FileIdentity> told;
     for (const std::string& log : batch.logs()) {
       const std::optional<FileIdentity> identity = system_.disk.identity(log);
-      std::string why;
-      const auto file = system_.disk.open_for_appending(log, AppendMode::existing, why);
-      const std::optional<std::uint64_t> size = file ? file->size() : std::nullopt;
+      const auto file = system_.disk.open_for_appending(log, AppendMode::existing);
+      const std::optional<std::uint64_t> size = file ? (*file)->size() : std::nullopt;
       if (!identity || !size || *size == 0 || !told.insert(*identity).second ||
           !holds_runs(system_.disk, log)) {
         continue;
@@ -706,9 +702,10 @@ void Play::start_journal() {
     }
   }
   journal_file_ = std::make_unique<JournalFile>(system_.disk, journal_path_);
-  std::string why;
-  if (!journal_file_->start_afresh(journal_header(reading_.checksum), journal_.done, why)) {
-    words_.refuse("cannot write " + quoted(journal_path_) + ": " + why);
+  if (const Status started =
+          journal_file_->start_afresh(journal_header(reading_.checksum), journal_.done);
+      !started) {
+    words_.refuse("cannot write " + quoted(journal_path_) + ": " + started.error());
   }
 }
 
@@ -727,11 +724,11 @@ int Play::play_lines() {
                         system_.os.standard_error_is_terminal());
   words_.follow(&progress);
   std::vector<FinishedRun> ready;
-  std::string why;
   std::int64_t last_moment = started_;
-  if (!journal_file_->append(moment_record(true, {wall_seconds(system_.clock), before_}), false,
-                             why)) {
-    words_.refuse("cannot write " + quoted(journal_path_) + ": " + why);
+  if (const Status noted =
+          journal_file_->append(moment_record(true, {wall_seconds(system_.clock), before_}), false);
+      !noted) {
+    words_.refuse("cannot write " + quoted(journal_path_) + ": " + noted.error());
   }
   // From here the journal and the logs are written by the commits' own
   // thread: a place whose run ended gets its next line while the disk syncs.
@@ -815,10 +812,8 @@ int Play::summary(int ended_by, bool commit_failed, bool places_gone) {
     // For --status after the play: the last moment noted may be older than
     // the last failure. Only a message depends on it, so a journal that
     // cannot take it changes nothing else.
-    std::string why;
-    journal_file_->append(
-        moment_record(false, {wall_seconds(system_.clock), before_ + played_, failed_}), false,
-        why);
+    static_cast<void>(journal_file_->append(
+        moment_record(false, {wall_seconds(system_.clock), before_ + played_, failed_}), false));
   }
   // The failed lines are not done in the journal: the next play plays them.
   const std::string and_failed =
@@ -860,9 +855,9 @@ int Play::run() {
                   " (zentorio's creator writes it, menu choice 1)");
   }
   // One player a batch file: a second one would play every line again.
-  LockOutcome outcome;
-  batch_lock_ = system_.os.lock_file(options_.batch, false, outcome);
-  if (outcome == LockOutcome::held) {
+  LockAttempt attempt = system_.os.lock_file(options_.batch, false);
+  batch_lock_ = std::move(attempt.lock);
+  if (attempt.outcome == LockOutcome::held) {
     words_.refuse(quoted(options_.batch) + " is being played already");
   }
   read_the_batch();

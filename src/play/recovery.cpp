@@ -21,13 +21,13 @@ struct LogIntents {
 std::optional<std::uint32_t> cksum_at(AppendingFile& log, std::uint64_t offset,
                                       std::uint64_t length) {
   Cksum sum;
-  std::string bytes;
   for (std::uint64_t done = 0; done < length;) {
     const auto piece = static_cast<std::size_t>(std::min<std::uint64_t>(length - done, 1 << 20));
-    if (!log.read_at(offset + done, piece, bytes) || bytes.size() != piece) {
+    const Result<std::string> bytes = log.read_at(offset + done, piece);
+    if (!bytes || bytes->size() != piece) {
       return std::nullopt;
     }
-    sum.add(bytes);
+    sum.add(*bytes);
     done += piece;
   }
   return sum.value();
@@ -52,25 +52,25 @@ bool holds_its_start(AppendingFile& log, const Intent& intent, std::uint64_t log
 }
 
 void plan_log(FileSystem& disk, const LogIntents& log, RecoveryPlan& plan) {
-  std::string why;
-  const std::unique_ptr<AppendingFile> file =
-      disk.open_for_appending(log.name, AppendMode::existing, why);
+  const Result<std::unique_ptr<AppendingFile>> opened =
+      disk.open_for_appending(log.name, AppendMode::existing);
   // A log gone (moved aside) holds nothing to cut; a device is never cut.
-  const std::optional<std::uint64_t> size = file ? file->size() : std::nullopt;
+  const std::optional<std::uint64_t> size = opened ? (*opened)->size() : std::nullopt;
   if (!size) {
     return;
   }
+  AppendingFile& file = **opened;
   for (const Intent& intent : log.intents) {
     if (*size <= intent.size) {
       return;  // nothing of this append, nor of any later one, reached the log
     }
-    if (holds_whole(*file, intent, *size)) {
+    if (holds_whole(file, intent, *size)) {
       plan.whole_lines.push_back(intent.line);
       continue;
     }
     // The earlier player recorded no length: what follows is taken to be its
     // own cut-short append, as it always did.
-    if (!intent.length || holds_its_start(*file, intent, *size)) {
+    if (!intent.length || holds_its_start(file, intent, *size)) {
       plan.cuts.push_back(LogCut{log.name, intent.size});
       return;
     }
@@ -114,17 +114,18 @@ RecoveryPlan plan_recovery(FileSystem& disk, const std::vector<Intent>& open_int
   return plan;
 }
 
-bool cut_back(FileSystem& disk, const RecoveryPlan& plan, std::string& why) {
+Status cut_back(FileSystem& disk, const RecoveryPlan& plan) {
   for (const LogCut& cut : plan.cuts) {
-    std::unique_ptr<AppendingFile> file =
-        disk.open_for_appending(cut.log, AppendMode::existing, why);
-    if (!file || !file->truncate(cut.size)) {
-      why = "cannot cut '" + shown_text(cut.log) + "' back to " + std::to_string(cut.size) +
-            " bytes, where the run cut short began" + (file ? ": " + file->error() : ": " + why);
-      return false;
+    const Result<std::unique_ptr<AppendingFile>> file =
+        disk.open_for_appending(cut.log, AppendMode::existing);
+    const Status done = file ? (*file)->truncate(cut.size) : file.status();
+    if (!done) {
+      return Status::failure("cannot cut '" + shown_text(cut.log) + "' back to " +
+                             std::to_string(cut.size) +
+                             " bytes, where the run cut short began: " + done.error());
     }
   }
-  return true;
+  return Status();
 }
 
 }  // namespace zentorio

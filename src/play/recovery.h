@@ -32,7 +32,7 @@ struct RecoveryPlan {
 RecoveryPlan plan_recovery(FileSystem& disk, const std::vector<Intent>& open_intents,
                            const std::function<std::string(std::size_t line)>& log_of);
 
-/// Makes the cuts of `plan`; false with the reason in `why`.
-bool cut_back(FileSystem& disk, const RecoveryPlan& plan, std::string& why);
+/// Makes the cuts of `plan`.
+Status cut_back(FileSystem& disk, const RecoveryPlan& plan);
 
 }  // namespace zentorio

@@ -159,34 +159,26 @@ RemoteRunner::RemoteRunner(FileSystem& disk, Host host, std::size_t index, const
            shell_word(setup_.control_directory + "/" + std::to_string(index_));
   }
   ready_by_ = now + READY_LIMIT;
-  std::string why;
-  if (!start_ssh(keeper_, ssh, look, why)) {
+  if (const Status started = start_ssh(keeper_, ssh, look); !started) {
     state_ = State::gone;
-    failure_ = "cannot start ssh: " + why;
+    failure_ = "cannot start ssh: " + started.error();
   }
 }
 
 RemoteRunner::~RemoteRunner() {
-  auto close_all = [](Engine& engine) {
-    if (!engine.end && engine.child.pid > 0) end_child(engine.child.pid, true);
-    close_pipe(engine.child.input);
-    close_pipe(engine.child.output);
-    close_pipe(engine.child.errors);
-  };
-  close_all(transfer_);
-  for (Engine& engine : engines_) close_all(engine);
+  // What still runs is killed and waited for as its child is dropped.
+  transfer_.child = ChildProcess();
+  engines_.clear();
   // The play's connection removes the work directory there once its input
   // ends; it is waited for a little, as it ends when the host has done so.
-  close_pipe(keeper_.child.input);
-  keeper_.child.input = -1;
-  for (int round = 0; round < 50 && !keeper_.end && keeper_.child.output >= 0; ++round) {
-    std::vector<Waited> waits = {Waited{keeper_.child.output}};
+  keeper_.child.input.close();
+  for (int round = 0; round < 50 && !keeper_.end && keeper_.child.output.is_open(); ++round) {
+    std::vector<Waited> waits = {Waited{keeper_.child.output.descriptor()}};
     wait_for_events(waits, 100);
-    if (waits[0].ready && read_pipe(keeper_.child.output, keeper_.output) == PipeRead::ended) {
+    if (waits[0].ready && keeper_.child.output.read(keeper_.output) == PipeRead::ended) {
       break;
     }
   }
-  close_all(keeper_);
 }
 
 std::size_t RemoteRunner::room() const {
@@ -219,19 +211,18 @@ std::vector<std::pair<std::string, std::string>> RemoteRunner::engine_environmen
   return {{"PARALLEL_SHELL", "/bin/sh"}, {"PARALLEL_SSH", client_ssh()}};
 }
 
-bool RemoteRunner::start_ssh(Engine& engine, const std::string& ssh, const std::string& command,
-                             std::string& why) {
+Status RemoteRunner::start_ssh(Engine& engine, const std::string& ssh, const std::string& command) {
   // ssh as GNU parallel runs it: the shell reads the setting.
   ChildLaunch launch;
   launch.argv = {"/bin/sh", "-c", ssh + " \"$@\"", "sh", host_.login, command};
   launch.input_pipe = true;
-  const std::optional<Child> child = start_child(launch, why);
-  if (!child) return false;
-  engine.child = *child;
-  return true;
+  Result<ChildProcess> child = start_child(launch);
+  if (!child) return child.status();
+  engine.child = std::move(*child);
+  return Status();
 }
 
-bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
+Status RemoteRunner::start_engine(std::size_t number) {
   const std::string suffix = std::to_string(index_) + "." + std::to_string(number);
   std::vector<std::string> argv = {
       setup_.parallel,        "-0",        "--colsep", "\\n", "-S", "1/" + host_.login, "-j",
@@ -248,13 +239,13 @@ bool RemoteRunner::start_engine(std::size_t number, std::string& why) {
   launch.argv = std::move(argv);
   launch.input_pipe = true;
   launch.environment = engine_environment();
-  const std::optional<Child> child = start_child(launch, why);
-  if (!child) return false;
+  Result<ChildProcess> child = start_child(launch);
+  if (!child) return child.status();
   Engine engine;
   engine.number = number;
-  engine.child = *child;
+  engine.child = std::move(*child);
   engines_.push_back(std::move(engine));
-  return true;
+  return Status();
 }
 
 void RemoteRunner::start(const Job& job, std::int64_t now) {
@@ -265,10 +256,9 @@ void RemoteRunner::start(const Job& job, std::int64_t now) {
     engine = nullptr;
   }
   if (engine == nullptr) {
-    std::string why;
-    if (!start_engine(next_engine_++, why)) {
+    if (const Status started = start_engine(next_engine_++); !started) {
       in_flight_[next_tag_++] = InFlight{job, 0, now};
-      fail("cannot start GNU parallel: " + why);
+      fail("cannot start GNU parallel: " + started.error());
       return;
     }
     engine = &engines_.back();
@@ -278,7 +268,7 @@ void RemoteRunner::start(const Job& job, std::int64_t now) {
   ++engine->fed;
   in_flight_[tag] = InFlight{job, engine->number, now};
   std::string_view pending = engine->input;
-  write_pipe(engine->child.input, pending);
+  engine->child.input.write(pending);
   engine->input.erase(0, engine->input.size() - pending.size());
 }
 
@@ -287,11 +277,12 @@ void RemoteRunner::add_waits(std::vector<Waited>& waits, std::int64_t& wake_at) 
     if (at != 0 && (wake_at == 0 || at < wake_at)) wake_at = at;
   };
   auto add = [&](const Engine& engine) {
-    if (engine.child.pid <= 0 || engine.end) return;
-    if (engine.child.output >= 0) waits.push_back(Waited{engine.child.output});
-    if (engine.child.errors >= 0) waits.push_back(Waited{engine.child.errors});
-    if (engine.child.input >= 0 && !engine.input.empty()) {
-      waits.push_back(Waited{engine.child.input, true});
+    if (!engine.child.started() || engine.end) return;
+    for (const Pipe* pipe : {&engine.child.output, &engine.child.errors}) {
+      if (pipe->is_open()) waits.push_back(Waited{pipe->descriptor()});
+    }
+    if (engine.child.input.is_open() && !engine.input.empty()) {
+      waits.push_back(Waited{engine.child.input.descriptor(), true});
     }
     wake(engine.kill_at);
   };
@@ -305,24 +296,20 @@ void RemoteRunner::add_waits(std::vector<Waited>& waits, std::int64_t& wake_at) 
 }
 
 void RemoteRunner::read_engine(Engine& engine) {
-  if (engine.child.input >= 0 && !engine.input.empty()) {
+  if (engine.child.input.is_open() && !engine.input.empty()) {
     std::string_view pending = engine.input;
-    if (!write_pipe(engine.child.input, pending)) pending = {};
+    if (!engine.child.input.write(pending)) pending = {};
     engine.input.erase(0, engine.input.size() - pending.size());
   }
-  if (engine.input_closed && engine.input.empty() && engine.child.input >= 0) {
-    close_pipe(engine.child.input);
-    engine.child.input = -1;
+  if (engine.input_closed && engine.input.empty()) {
+    engine.child.input.close();
   }
-  if (engine.child.output >= 0 &&
-      read_pipe(engine.child.output, engine.output) == PipeRead::ended) {
-    close_pipe(engine.child.output);
-    engine.child.output = -1;
+  if (engine.child.output.is_open() && engine.child.output.read(engine.output) == PipeRead::ended) {
+    engine.child.output.close();
   }
-  if (engine.child.errors >= 0 &&
-      read_pipe(engine.child.errors, engine.messages) == PipeRead::ended) {
-    close_pipe(engine.child.errors);
-    engine.child.errors = -1;
+  if (engine.child.errors.is_open() &&
+      engine.child.errors.read(engine.messages) == PipeRead::ended) {
+    engine.child.errors.close();
   }
   keep_ends(engine.messages);
 }
@@ -348,10 +335,10 @@ void RemoteRunner::connected(std::int64_t now) {
                                                   : std::max(1, count));
   jobs_per_engine_ = std::max<std::size_t>(256, 256 * slots_);
   // The files, all at once, over the play's connection.
-  std::string why;
-  if (!start_ssh(transfer_, client_ssh(),
-                 "cd " + here_ + " && " + unpack_command(setup_.files->files), why)) {
-    fail("cannot start ssh: " + why);
+  if (const Status started = start_ssh(
+          transfer_, client_ssh(), "cd " + here_ + " && " + unpack_command(setup_.files->files));
+      !started) {
+    fail("cannot start ssh: " + started.error());
     return;
   }
   transfer_.input = setup_.files->archive;
@@ -485,8 +472,8 @@ void RemoteRunner::fail(const std::string& why) {
   timed_out_.clear();
   held_after_.clear();
   auto end = [](Engine& engine) {
-    if (engine.child.pid > 0 && !engine.end && engine.kill_at == 0) {
-      end_child(engine.child.pid, false);
+    if (engine.child.started() && !engine.end && engine.kill_at == 0) {
+      engine.child.end(false);
       engine.kill_at = 1;  // set properly at the next poll
     }
   };
@@ -496,17 +483,17 @@ void RemoteRunner::fail(const std::string& why) {
   // directory, or, when it does not answer, the connection is ended.
   keeper_.input.clear();
   keeper_.input_closed = true;
-  if (keeper_.child.pid > 0 && !keeper_.end && keeper_.kill_at == 0) keeper_.kill_at = 1;
+  if (keeper_.child.started() && !keeper_.end && keeper_.kill_at == 0) keeper_.kill_at = 1;
 }
 
 void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
                         std::vector<JobResult>& results) {
   for (const ChildEnd& end : ended) {
     for (Engine* engine : {&keeper_, &transfer_}) {
-      if (end.pid == engine->child.pid && !engine->end) engine->end = end;
+      if (engine->child.take_end(end)) engine->end = end;
     }
     for (Engine& engine : engines_) {
-      if (end.pid == engine.child.pid && !engine.end) engine.end = end;
+      if (engine.child.take_end(end)) engine.end = end;
     }
   }
   auto settle = [&](Engine& engine) {
@@ -514,16 +501,13 @@ void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
     read_engine(engine);
     if (engine.end) {
       read_engine(engine);
-      for (int* fd : {&engine.child.input, &engine.child.output, &engine.child.errors}) {
-        close_pipe(*fd);
-        *fd = -1;
-      }
+      engine.close_pipes();
     } else if (engine.kill_at != 0 && now >= engine.kill_at) {
-      end_child(engine.child.pid, true);
+      engine.child.end(true);
     }
   };
 
-  if (keeper_.child.pid > 0) {
+  if (keeper_.child.started()) {
     settle(keeper_);
     if (state_ == State::connecting) connected(now);
     if (state_ == State::ready || state_ == State::sending) take_answers(now);
@@ -542,7 +526,7 @@ void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
       }
     }
   }
-  if (transfer_.child.pid > 0) {
+  if (transfer_.child.started()) {
     settle(transfer_);
     if (transfer_.end && !transfer_.done) {
       transfer_.done = true;
@@ -557,12 +541,9 @@ void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
     }
     take_results(engine, now, results);
     if (engine.end) {
-      for (int* fd : {&engine.child.input, &engine.child.output, &engine.child.errors}) {
-        close_pipe(*fd);
-        *fd = -1;
-      }
+      engine.close_pipes();
     } else if (engine.kill_at != 0 && now >= engine.kill_at) {
-      end_child(engine.child.pid, true);
+      engine.child.end(true);
     }
   }
   // An engine that ended with jobs still out lost them, and the host with them.
@@ -619,14 +600,14 @@ void RemoteRunner::stop(std::int64_t now) {
   timed_out_.clear();
   held_after_.clear();
   for (Engine* engine : {&transfer_}) {
-    if (engine->child.pid > 0 && !engine->end) {
-      end_child(engine->child.pid, false);
+    if (engine->child.started() && !engine->end) {
+      engine->child.end(false);
       engine->kill_at = now + GRACE;
     }
   }
   for (Engine& engine : engines_) {
     if (!engine.end) {
-      end_child(engine.child.pid, false);
+      engine.child.end(false);
       engine.kill_at = now + GRACE;
     }
   }
@@ -635,9 +616,9 @@ void RemoteRunner::stop(std::int64_t now) {
 bool RemoteRunner::busy() const {
   // The play's connection counts while the host gets ready, and once closed
   // while it ends.
-  const bool keeper = keeper_.child.pid > 0 && !keeper_.end &&
+  const bool keeper = keeper_.child.started() && !keeper_.end &&
                       (state_ == State::connecting || keeper_.kill_at != 0);
-  const bool transfer = transfer_.child.pid > 0 && !transfer_.end;
+  const bool transfer = transfer_.child.started() && !transfer_.end;
   return keeper || transfer || !engines_.empty() || !in_flight_.empty() || !given_back_.empty() ||
          !timed_out_.empty();
 }

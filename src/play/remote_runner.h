@@ -92,7 +92,7 @@ class RemoteRunner : public Runner {
   /// files, or a GNU parallel process.
   struct Engine {
     std::size_t number = 0;
-    Child child;
+    ChildProcess child;    ///< killed and waited for when dropped before its end
     std::string output;    ///< what it printed and was not yet taken
     std::string messages;  ///< its own standard error, the last of it
     std::string input;     ///< what is not yet written to it
@@ -101,6 +101,12 @@ class RemoteRunner : public Runner {
     std::optional<ChildEnd> end;
     bool done = false;  ///< its end was taken
     std::int64_t kill_at = 0;
+    /// Closes its pipes, once all it wrote is read.
+    void close_pipes() {
+      child.input.close();
+      child.output.close();
+      child.errors.close();
+    }
   };
 
   /// A job given to an engine.
@@ -110,9 +116,8 @@ class RemoteRunner : public Runner {
     std::int64_t started = 0;
   };
 
-  bool start_ssh(Engine& engine, const std::string& ssh, const std::string& command,
-                 std::string& why);
-  bool start_engine(std::size_t number, std::string& why);
+  Status start_ssh(Engine& engine, const std::string& ssh, const std::string& command);
+  Status start_engine(std::size_t number);
   std::string client_ssh() const;
   std::vector<std::pair<std::string, std::string>> engine_environment() const;
   void read_engine(Engine& engine);

@@ -46,8 +46,7 @@ std::string pairs_csv_name(const std::string& csv) {
   return csv + "-pairs.csv";
 }
 
-std::optional<StandingsOptions> parse_standings_options(const std::vector<std::string>& arguments,
-                                                        std::string& why) {
+Result<StandingsOptions> parse_standings_options(const std::vector<std::string>& arguments) {
   StandingsOptions options;
   bool only_logs = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -73,19 +72,16 @@ std::optional<StandingsOptions> parse_standings_options(const std::vector<std::s
     }
     if (name != "--batch" && name != "--points" && name != "--html" && name != "--csv" &&
         name != "--json" && name != "--watch") {
-      why = "unknown option " + argument;
-      return std::nullopt;
+      return Status::failure("unknown option " + argument);
     }
     if (!value) {
       if (i + 1 == arguments.size()) {
-        why = name + " needs a value";
-        return std::nullopt;
+        return Status::failure(name + " needs a value");
       }
       value = arguments[++i];
     }
     if (value->empty()) {
-      why = name + " needs a value";
-      return std::nullopt;
+      return Status::failure(name + " needs a value");
     }
     if (name == "--batch") {
       options.batch = *value;
@@ -102,33 +98,29 @@ std::optional<StandingsOptions> parse_standings_options(const std::vector<std::s
           !read_number(std::string_view(*value).substr(0, comma), rule.win, MAX_POINTS) ||
           !read_number(std::string_view(*value).substr(comma + 1), rule.tie, MAX_POINTS) ||
           rule.win == 0 || rule.tie > rule.win) {
-        why =
+        return Status::failure(
             "--points takes WIN,TIE: two whole numbers up to 1000, a win more than 0 "
             "and a tie no more than a win (got " +
-            *value + ")";
-        return std::nullopt;
+            *value + ")");
       }
       options.rule = rule;
     } else {
       std::uint32_t seconds = 0;
       if (!read_number(*value, seconds, MAX_WATCH_SECONDS) || seconds == 0) {
-        why = "--watch takes the seconds between two writings, 1 to 86400 (got " + *value + ")";
-        return std::nullopt;
+        return Status::failure("--watch takes the seconds between two writings, 1 to 86400 (got " +
+                               *value + ")");
       }
       options.watch_seconds = static_cast<int>(seconds);
     }
   }
   if (options.logs.empty()) {
-    why = "no log given";
-    return std::nullopt;
+    return Status::failure("no log given");
   }
   if (options.watch_seconds && !options.batch) {
-    why = "--watch needs --batch: the play it follows is that of a batch file";
-    return std::nullopt;
+    return Status::failure("--watch needs --batch: the play it follows is that of a batch file");
   }
   if (options.watch_seconds && !options.html && !options.csv && !options.json) {
-    why = "--watch writes files: give --html, --csv or --json";
-    return std::nullopt;
+    return Status::failure("--watch writes files: give --html, --csv or --json");
   }
   return options;
 }

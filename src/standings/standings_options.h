@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "standings/standings_result.h"
+#include "text/status.h"
 
 namespace zentorio {
 
@@ -21,9 +22,8 @@ struct StandingsOptions {
   bool help = false;
 };
 
-/// The options of `arguments`, or the reason they are not usable in `why`.
-std::optional<StandingsOptions> parse_standings_options(const std::vector<std::string>& arguments,
-                                                        std::string& why);
+/// The options of `arguments`, or the reason they are not usable.
+Result<StandingsOptions> parse_standings_options(const std::vector<std::string>& arguments);
 
 /// The usage text that -h prints.
 std::string standings_usage();

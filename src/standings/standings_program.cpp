@@ -320,10 +320,10 @@ int Program::run() {
 }  // namespace
 
 int run_standings(const std::vector<std::string>& arguments, StandingsSystem& system) {
-  std::string why;
-  const std::optional<StandingsOptions> options = parse_standings_options(arguments, why);
+  const Result<StandingsOptions> options = parse_standings_options(arguments);
   if (!options) {
-    system.write_error("zentorio-standings: " + why + "\nTry 'zentorio-standings -h'.\n");
+    system.write_error("zentorio-standings: " + options.error() +
+                       "\nTry 'zentorio-standings -h'.\n");
     return BAD_USAGE;
   }
   if (options->help) {

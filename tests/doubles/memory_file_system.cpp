@@ -62,8 +62,8 @@ class StringAppender : public AppendingFile {
     if (!present()) return std::nullopt;
     return disk_.files[path_].size();
   }
-  bool append(std::string_view bytes) override {
-    if (!present()) return false;
+  Status append(std::string_view bytes) override {
+    if (!present()) return missing();
     std::string& contents = disk_.files[path_];
     disk_.synced.emplace(path_, contents.size());
     if (disk_.free_space) {
@@ -71,48 +71,41 @@ class StringAppender : public AppendingFile {
       contents.append(bytes.substr(0, room));
       *disk_.free_space -= room;
       if (room < bytes.size()) {
-        error_ = "No space left on device";
-        return false;
+        return Status::failure("No space left on device");
       }
-      return true;
+      return Status();
     }
     contents.append(bytes);
-    return true;
+    return Status();
   }
-  bool sync() override {
-    if (!present()) return false;
+  Status sync() override {
+    if (!present()) return missing();
     disk_.synced[path_] = disk_.files[path_].size();
-    return true;
+    return Status();
   }
-  bool read_at(std::uint64_t offset, std::size_t length, std::string& bytes) override {
-    if (!present()) return false;
+  Result<std::string> read_at(std::uint64_t offset, std::size_t length) override {
+    if (!present()) return missing();
     const std::string& contents = disk_.files[path_];
-    bytes = offset < contents.size() ? contents.substr(offset, length) : "";
-    return true;
+    return offset < contents.size() ? contents.substr(offset, length) : "";
   }
-  bool truncate(std::uint64_t size) override {
-    if (!present()) return false;
+  Status truncate(std::uint64_t size) override {
+    if (!present()) return missing();
     std::string& contents = disk_.files[path_];
     if (size < contents.size()) contents.resize(size);
     disk_.synced[path_] = contents.size();
-    return true;
+    return Status();
   }
   FileIdentity identity() const override { return identity_; }
-  std::string error() const override { return error_; }
 
  private:
   // A file removed or renamed away under an open one: its writes go nowhere
   // here, where the real disk would keep the unnamed file.
-  bool present() {
-    if (disk_.files.count(path_) && disk_.identity(path_) == identity_) return true;
-    error_ = "No such file or directory";
-    return false;
-  }
+  bool present() { return disk_.files.count(path_) && disk_.identity(path_) == identity_; }
+  static Status missing() { return Status::failure("No such file or directory"); }
 
   MemoryFileSystem& disk_;
   std::string path_;
   FileIdentity identity_;
-  std::string error_;
 };
 
 std::string directory_of(const std::string& path) {
@@ -176,21 +169,17 @@ std::optional<TimeOfDay> MemoryFileSystem::modification_time(const std::string& 
   return time == times.end() ? TimeOfDay{} : time->second;
 }
 
-std::unique_ptr<AppendingFile> MemoryFileSystem::open_for_appending(const std::string& path,
-                                                                    AppendMode mode,
-                                                                    std::string& why) {
+Result<std::unique_ptr<AppendingFile>> MemoryFileSystem::open_for_appending(const std::string& path,
+                                                                            AppendMode mode) {
   if (!is_usable_name(path) || directories.count(path)) {
-    why = "Is a directory";
-    return nullptr;
+    return Status::failure("Is a directory");
   }
   if (!files.count(path)) {
     if (mode == AppendMode::existing) {
-      why = "No such file or directory";
-      return nullptr;
+      return Status::failure("No such file or directory");
     }
     if (uncreatable.count(path)) {
-      why = "Permission denied";
-      return nullptr;
+      return Status::failure("Permission denied");
     }
     files[path];
     synced[path] = 0;
@@ -198,7 +187,8 @@ std::unique_ptr<AppendingFile> MemoryFileSystem::open_for_appending(const std::s
     files[path].clear();
     synced[path] = 0;
   }
-  return std::make_unique<StringAppender>(*this, path, *identity(path));
+  return std::unique_ptr<AppendingFile>(
+      std::make_unique<StringAppender>(*this, path, *identity(path)));
 }
 
 std::optional<FileIdentity> MemoryFileSystem::identity(const std::string& path) {
@@ -210,12 +200,10 @@ std::optional<FileIdentity> MemoryFileSystem::identity(const std::string& path) 
   return FileIdentity{1, entry->second};
 }
 
-bool MemoryFileSystem::rename_durably(const std::string& from, const std::string& to,
-                                      std::string& why) {
+Status MemoryFileSystem::rename_durably(const std::string& from, const std::string& to) {
   const auto file = files.find(from);
   if (file == files.end() || directories.count(to)) {
-    why = "No such file or directory";
-    return false;
+    return Status::failure("No such file or directory");
   }
   files[to] = std::move(file->second);
   files.erase(from);
@@ -229,13 +217,14 @@ bool MemoryFileSystem::rename_durably(const std::string& from, const std::string
   const auto kept = synced.find(from);
   synced[to] = kept == synced.end() ? files[to].size() : kept->second;
   synced.erase(from);
-  return true;
+  return Status();
 }
 
-bool MemoryFileSystem::remove_file(const std::string& path) {
+Status MemoryFileSystem::remove_file(const std::string& path) {
   synced.erase(path);
   inodes_.erase(path);
-  return files.erase(path) > 0;
+  if (files.erase(path) == 0) return Status::failure("No such file or directory");
+  return Status();
 }
 
 void MemoryFileSystem::power_cut(double torn, const std::set<std::string>& written_back) {

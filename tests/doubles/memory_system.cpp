@@ -24,20 +24,15 @@ class AtOnce : public Worker {
 
 }  // namespace
 
-std::unique_ptr<FileLock> MemorySystem::lock_file(const std::string& path, bool create,
-                                                  LockOutcome& outcome) {
-  outcome = LockOutcome::cannot_open;
+LockAttempt MemorySystem::lock_file(const std::string& path, bool create) {
   if (!disk_.identity(path)) {
-    std::string why;
-    if (!create || !disk_.open_for_appending(path, AppendMode::or_create, why)) return nullptr;
+    if (!create || !disk_.open_for_appending(path, AppendMode::or_create)) return {};
   }
   // As flock: a second lock of the same file is refused, also to this program.
   if (locked_elsewhere.count(path) || locked_here.count(path)) {
-    outcome = LockOutcome::held;
-    return nullptr;
+    return {LockOutcome::held, nullptr};
   }
-  outcome = LockOutcome::locked;
-  return std::make_unique<TableLock>(locked_here, path);
+  return {LockOutcome::locked, std::make_unique<TableLock>(locked_here, path)};
 }
 
 bool MemorySystem::is_locked_elsewhere(const std::string& path) {
@@ -56,8 +51,8 @@ bool MemorySystem::is_writable_directory(const std::string& path) {
   return unwritable_directories.count(path) == 0;
 }
 
-std::string MemorySystem::make_scratch_directory(const std::string& parent,
-                                                 const std::string& prefix, std::string&) {
+Result<std::string> MemorySystem::make_scratch_directory(const std::string& parent,
+                                                         const std::string& prefix) {
   return parent + "/" + prefix + std::to_string(++scratch_made_);
 }
 

@@ -37,23 +37,22 @@ class SteppedAppender : public AppendingFile {
     step_.path = std::move(path);
   }
   std::optional<std::uint64_t> size() override { return file_->size(); }
-  bool append(std::string_view bytes) override {
+  Status append(std::string_view bytes) override {
     before(DiskOperation::append);
     return file_->append(bytes);
   }
-  bool sync() override {
+  Status sync() override {
     before(DiskOperation::sync);
     return file_->sync();
   }
-  bool read_at(std::uint64_t offset, std::size_t length, std::string& bytes) override {
-    return file_->read_at(offset, length, bytes);
+  Result<std::string> read_at(std::uint64_t offset, std::size_t length) override {
+    return file_->read_at(offset, length);
   }
-  bool truncate(std::uint64_t size) override {
+  Status truncate(std::uint64_t size) override {
     before(DiskOperation::truncate);
     return file_->truncate(size);
   }
   FileIdentity identity() const override { return file_->identity(); }
-  std::string error() const override { return file_->error(); }
 
  private:
   void before(DiskOperation operation) {
@@ -90,26 +89,25 @@ std::optional<TimeOfDay> SteppedFileSystem::modification_time(const std::string&
   return disk_.modification_time(path);
 }
 
-std::unique_ptr<AppendingFile> SteppedFileSystem::open_for_appending(const std::string& path,
-                                                                     AppendMode mode,
-                                                                     std::string& why) {
-  auto file = disk_.open_for_appending(path, mode, why);
+Result<std::unique_ptr<AppendingFile>> SteppedFileSystem::open_for_appending(
+    const std::string& path, AppendMode mode) {
+  auto file = disk_.open_for_appending(path, mode);
   if (!file) {
-    return nullptr;
+    return file.status();
   }
-  return std::make_unique<SteppedAppender>(std::move(file), path, on_step);
+  return std::unique_ptr<AppendingFile>(
+      std::make_unique<SteppedAppender>(std::move(*file), path, on_step));
 }
 
 std::optional<FileIdentity> SteppedFileSystem::identity(const std::string& path) {
   return disk_.identity(path);
 }
 
-bool SteppedFileSystem::rename_durably(const std::string& from, const std::string& to,
-                                       std::string& why) {
+Status SteppedFileSystem::rename_durably(const std::string& from, const std::string& to) {
   if (on_step) on_step(WriteStep{to, 0, false, DiskOperation::rename});
-  return disk_.rename_durably(from, to, why);
+  return disk_.rename_durably(from, to);
 }
 
-bool SteppedFileSystem::remove_file(const std::string& path) { return disk_.remove_file(path); }
+Status SteppedFileSystem::remove_file(const std::string& path) { return disk_.remove_file(path); }
 
 }  // namespace zentorio
