@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "play/batch_reading.h"
 #include "play/journal.h"
@@ -64,6 +66,8 @@ class Program {
     return system_.write_error("zentorio-standings: " + text + "\n");
   }
   std::optional<BatchFacts> read_batch_file();
+  // Why a file to write would replace one read or another written; empty when none would.
+  std::string file_clash();
   // One reading of every log: the result, or nothing when a log cannot be read.
   std::optional<StandingsResult> read_logs(const std::optional<BatchFacts>& batch, bool& binary);
   std::optional<PlayProgress> play_progress(const BatchFacts& batch);
@@ -264,7 +268,60 @@ bool Program::write_files(const StandingsResult& result) {
   return written;
 }
 
+std::string Program::file_clash() {
+  std::vector<std::pair<std::string, std::string>> read;  // what a file is, its path
+  for (const std::string& log : options_.logs) {
+    if (log != "-") {
+      read.emplace_back("the log", log);
+    }
+  }
+  if (options_.batch) {
+    read.emplace_back("the batch file", *options_.batch);
+    read.emplace_back("the play's journal", *options_.batch + ".journal");
+  }
+  std::vector<std::pair<std::string, std::string>> written;
+  if (options_.csv) {
+    written.emplace_back("--csv", *options_.csv);
+    written.emplace_back("--csv (its pairs)", pairs_csv_name(*options_.csv));
+  }
+  if (options_.json) {
+    written.emplace_back("--json", *options_.json);
+  }
+  if (options_.html) {
+    written.emplace_back("--html", *options_.html);
+  }
+  // The same file by its name, or by its identity when it is there (a link, "./x").
+  const auto same = [&](const std::string& a, const std::string& b) {
+    if (a == b) {
+      return true;
+    }
+    const std::optional<FileIdentity> one = system_.disk.identity(a);
+    return one && one == system_.disk.identity(b);
+  };
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const auto& [option, path] = written[i];
+    for (const auto& [what, input] : read) {
+      if (same(path, input)) {
+        return option + " " + shown_text(path) + " would be written over " + what + " " +
+               shown_text(input) + ": give the file another name";
+      }
+    }
+    for (std::size_t k = 0; k < i; ++k) {
+      if (same(path, written[k].second)) {
+        return option + " and " + written[k].first + " name the same file " + shown_text(path) +
+               ": give each its own name";
+      }
+    }
+  }
+  return "";
+}
+
 int Program::run() {
+  const std::string clash = file_clash();
+  if (!clash.empty()) {
+    say(clash);
+    return BAD_USAGE;
+  }
   std::optional<BatchFacts> batch;
   if (options_.batch) {
     batch = read_batch_file();

@@ -178,6 +178,41 @@ TEST(StandingsProgram, RefusesWhatItCannotUse) {
   EXPECT_EQ(help.out.rfind("Usage: zentorio-standings", 0), 0u);
 }
 
+// A file to write that is a file read (the log, the batch file, its journal,
+// by name or through a link) or that two options name is refused before
+// anything is written: a page written over the log loses the tournament.
+TEST(StandingsProgram, RefusesToWriteOverWhatItReads) {
+  TempDir dir;
+  const std::string log = fixture_log("pairs.log");
+  write_file(dir / "pairs.log", log);
+  write_file(dir / "start", pairs_batch(""));
+  write_file(dir / "start.journal", "kept\n");
+  ASSERT_EQ(symlink("pairs.log", (dir / "link.html").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--html", "pairs.log", "pairs.log"}, "--html pairs.log would be written over the log"},
+      {{"--json", "./pairs.log", "pairs.log"}, "--json ./pairs.log would be written over the log"},
+      {{"--html", "link.html", "pairs.log"}, "--html link.html would be written over the log"},
+      {{"--batch", "start", "--csv", "start", "pairs.log"}, "over the batch file start"},
+      {{"--batch", "start", "--html", "start.journal", "pairs.log"}, "over the play's journal"},
+      {{"--csv", "x.csv", "--json", "x.csv", "pairs.log"}, "--json and --csv name the same file"},
+      {{"--csv", "x.csv", "--html", "x-pairs.csv", "pairs.log"},
+       "--html and --csv (its pairs) name the same file"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = standings(c.args, dir.path());
+    EXPECT_EQ(result.exit_code, 2) << c.says << ": " << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << c.says << ": " << result.err;
+  }
+  EXPECT_EQ(read_file(dir / "pairs.log"), log);
+  EXPECT_EQ(read_file(dir / "start"), pairs_batch(""));
+  EXPECT_EQ(read_file(dir / "start.journal"), "kept\n");
+  EXPECT_FALSE(file_exists(dir / "x.csv"));
+}
+
 }  // namespace
 }  // namespace zentorio
 
