@@ -93,9 +93,19 @@ std::vector<PrintedName> printed_score_names(std::string_view line) {
     if (wins == std::string_view::npos) {
       return names;
     }
-    // Back to the ")" of the robot's number, or to the start of the line.
-    std::size_t start = line.rfind(')', wins);
-    start = (start == std::string_view::npos || start < from) ? from : start + 1;
+    // After the robot's number "(N)", the first one after the entry before
+    // (a name may hold a ")" of its own), or from the start of the line.
+    std::size_t start = from;
+    for (std::size_t open = line.find('(', from); open < wins; open = line.find('(', open + 1)) {
+      std::size_t close = open + 1;
+      while (close < wins && is_digit(line[close])) {
+        ++close;
+      }
+      if (close > open + 1 && close < wins && line[close] == ')') {
+        start = close + 1;
+        break;
+      }
+    }
     std::string_view field = line.substr(start, wins - start);
     const std::size_t first = field.find_first_not_of(" \t");
     field = first == std::string_view::npos ? std::string_view{} : field.substr(first);

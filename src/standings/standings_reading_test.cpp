@@ -189,6 +189,14 @@ TEST(StandingsReading, PrintedNamesOfAScoreLine) {
   EXPECT_FALSE(names[0].holds_blank);
   EXPECT_EQ(names[1].name, "my robot.r");
   EXPECT_TRUE(names[1].holds_blank);
+  // A name that holds a ")" is read from the robot's number on, not from its own ")".
+  const std::vector<PrintedName> parenthesis = printed_score_names(
+      "   (1)  $(touch P).r: wins=0 ties=1  \t   (2)        (c)x.r: wins=2 ties=0  ");
+  ASSERT_EQ(parenthesis.size(), 2u);
+  EXPECT_EQ(parenthesis[0].name, "$(touch P).r");
+  EXPECT_TRUE(parenthesis[0].holds_blank);
+  EXPECT_EQ(parenthesis[1].name, "(c)x.r");
+  EXPECT_FALSE(parenthesis[1].holds_blank);
   // Two robots that the log prints alike cannot both be counted.
   ReadingSetup setup;
   setup.robots = {"a/rook.r", "b/rook.r"};
