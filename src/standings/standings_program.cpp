@@ -87,7 +87,7 @@ std::optional<BatchFacts> Program::read_batch_file() {
   BatchReading reading = read_batch(*source);
   if (reading.problem_count > 0) {
     for (const std::string& problem : reading.problems) {
-      say(shown_text(*options_.batch) + ": line " + problem);
+      say(shown_text(*options_.batch) + ": " + problem);
     }
     say(shown_text(*options_.batch) +
         " holds lines that are not simulator lines of the "

@@ -145,6 +145,7 @@ TEST(StandingsProgram, WritesTheFilesWithNamesShownSafely) {
 TEST(StandingsProgram, RefusesWhatItCannotUse) {
   TempDir dir;
   write_file(dir / "empty.log", "no match here\n");
+  write_file(dir / "notes", "echo hi\n");
   std::string binary = fixture_log("pairs.log");
   binary.insert(binary.size() / 2, std::string("\0\x01\x02\0", 4));
   write_file(dir / "binary.log", binary);
@@ -166,6 +167,7 @@ TEST(StandingsProgram, RefusesWhatItCannotUse) {
       {{"empty.log", "--json", "out.json"}, 1, "the logs hold no whole match"},
       {{"binary.log", "--json", "out.json"}, 1, "no simulator log holds (NUL)"},
       {{"--batch", "missing", "empty.log"}, 1, "cannot open the batch file missing"},
+      {{"--batch", "notes", "empty.log"}, 1, "notes: line 1 is not a simulator line"},
       {{"cut.log"}, 0, "A run at the end of a log is not whole"},
   };
   for (const Case& c : cases) {
