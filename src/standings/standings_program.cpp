@@ -343,8 +343,10 @@ int Program::run() {
       }
       result->context.refresh_seconds = *options_.watch_seconds;
     }
+    const bool no_match = result->notes.matches == 0;
     if (first || !running) {
-      if (!system_.write_output(standings_text(*result))) {
+      // A table of no match would be all zeros, "every place settled"; it is said instead.
+      if ((!no_match || running) && !system_.write_output(standings_text(*result))) {
         return UNREADABLE;
       }
       const std::string warnings = reading_warnings(*result);
@@ -352,7 +354,6 @@ int Program::run() {
         system_.write_error(warnings);
       }
     }
-    const bool no_match = result->notes.matches == 0;
     if (no_match && !running) {
       say("the logs hold no whole match");
       return UNREADABLE;

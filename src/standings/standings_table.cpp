@@ -1,6 +1,7 @@
 #include "standings/standings_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "play/batch_reading.h"
@@ -67,9 +68,12 @@ std::string standings_text(const StandingsResult& result) {
     names.push_back(terminal_name(robot.name));
     width = std::max(width, characters(names.back()));
   }
-  std::string text = "Standings of " + std::to_string(robots.size()) +
-                     " robots: " + std::to_string(result.notes.matches) + " matches in " +
-                     std::to_string(result.notes.runs) + " runs, " + rule_text(result.rule) +
+  const auto counted = [](std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+  };
+  std::string text = "Standings of " + counted(robots.size(), " robot: ", " robots: ") +
+                     counted(result.notes.matches, " match in ", " matches in ") +
+                     counted(result.notes.runs, " run, ", " runs, ") + rule_text(result.rule) +
                      "\n\n";
   text += "Pos  " + padded_right("Robot", width) +
           "   Games    Wins    Ties  Losses   Points  Eff. %  95 % interval  Above next\n";

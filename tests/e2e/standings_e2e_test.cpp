@@ -176,6 +176,13 @@ TEST(StandingsProgram, RefusesWhatItCannotUse) {
     EXPECT_NE(result.err.find(c.says), std::string::npos) << c.says << ": " << result.err;
   }
   EXPECT_FALSE(file_exists(dir / "out.json"));  // only the binary log's figures were written
+  // No match, no table: not a table of zeros whose every place is "settled".
+  EXPECT_EQ(standings({"empty.log"}, dir.path()).out, "");
+  // One run is said as one.
+  write_file(dir / "one.log", quads.substr(0, quads.find("Match      1:", 2)));
+  EXPECT_EQ(standings({"one.log"}, dir.path())
+                .out.rfind("Standings of 4 robots: 10 matches in 1 run, ", 0),
+            0u);
   const ProcessResult help = standings({"-h"}, dir.path());
   EXPECT_EQ(help.out.rfind("Usage: zentorio-standings", 0), 0u);
 }
