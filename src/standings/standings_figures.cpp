@@ -128,7 +128,8 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
     }
     result.robots[place].above_next = above;
   }
-  // Places under the other rules, beside the place under this one.
+  // Places under the other rules, where they differ both from the place under
+  // this one (level robots share it) and from the place the table shows.
   const std::vector<std::size_t> own = competition_places(tallies.robots, rule);
   for (const PointsRule& other : OTHER_RULES) {
     if (other == rule) {
@@ -136,7 +137,7 @@ StandingsResult standings_of(const StandingsTallies& tallies, PointsRule rule) {
     }
     const std::vector<std::size_t> places = competition_places(tallies.robots, other);
     for (std::size_t place = 0; place < order.size(); ++place) {
-      if (places[order[place]] != own[order[place]]) {
+      if (places[order[place]] != own[order[place]] && places[order[place]] != place + 1) {
         result.robots[place].other_places.push_back({other, places[order[place]]});
       }
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "standings/score_sums.h"
@@ -42,6 +43,29 @@ StandingsResult standings_of_log(const std::string& log, PointsRule rule = {}) {
 
 // The likelihoods above the next agree with a plain stratified bootstrap on
 // the recorded logs whose runs have 10 matches or more.
+// A place under another rule is said only where it differs from the place the
+// table shows: in names.log Sniper.r, shown 3rd (level on points per match
+// with brook.r), is 3rd with 2 a win and 1 a tie too, and nothing is said of
+// it; brook.r, shown 2nd, is 3rd counting wins alone.
+TEST(StandingsFigures, SaysOtherPlacesOnlyWhereTheyDifferFromTheShownOne) {
+  const StandingsResult result = standings_of_log(fixture_log("names.log"));
+  const auto other_places = [&](const std::string& name) {
+    for (std::size_t place = 0; place < result.robots.size(); ++place) {
+      if (result.robots[place].name == name) {
+        std::vector<std::pair<std::uint32_t, std::size_t>> places;  // a win's points, the place
+        for (const OtherPlace& other : result.robots[place].other_places) {
+          places.emplace_back(other.rule.win, other.place);
+        }
+        return std::make_pair(place + 1, places);
+      }
+    }
+    return std::make_pair(std::size_t{0}, std::vector<std::pair<std::uint32_t, std::size_t>>{});
+  };
+  using Places = std::vector<std::pair<std::uint32_t, std::size_t>>;
+  EXPECT_EQ(other_places("Sniper.r"), std::make_pair(std::size_t{3}, Places{}));
+  EXPECT_EQ(other_places("brook.r"), std::make_pair(std::size_t{2}, Places{{1, 3}}));
+}
+
 TEST(StandingsFigures, AboveNextAgreesWithAStratifiedBootstrap) {
   for (const PointsRule rule : {PointsRule{3, 1}, PointsRule{1, 0}}) {
     for (const char* name : {"pairs.log", "quads.log"}) {
