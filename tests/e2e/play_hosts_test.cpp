@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -142,8 +143,10 @@ TEST(PlayHosts, TheWorkDirectoriesOfAKilledPlayGoAtTheNextPlay) {
   }
   ASSERT_EQ(during.size(), 1u);
   // What a killed play leaves where its connection was cut before it could
-  // clean up (here the kill reached the stand-in host's shell too, or not).
-  make_dir(dir / ("hosts/alpha/" + during[0]));
+  // clean up (here the kill reached the stand-in host's shell too, or not:
+  // the directory may be there still, or made again).
+  const std::string left = dir / ("hosts/alpha/" + during[0]);
+  ASSERT_TRUE(::mkdir(left.c_str(), 0755) == 0 || errno == EEXIST) << left;
   write_file(dir / ("hosts/alpha/" + during[0] + "/alpha.r"), "left behind");
   write_file(dir / "hosts/alpha/.zentorio-play.stale", "another batch file's, kept");
   const std::size_t before = played_on(dir, "alpha");
