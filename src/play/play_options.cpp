@@ -1,6 +1,7 @@
 #include "play/play_options.h"
 
 #include <charconv>
+#include <utility>
 
 namespace zentorio {
 
@@ -43,10 +44,13 @@ OptionsReading read_play_options(const std::vector<std::string>& arguments) {
   OptionsReading reading;
   PlayOptions options;
   std::size_t i = 0;
-  auto usage = [&] {
+  // The usage, after the line that says what was wrong.
+  auto usage = [&](std::string problem) {
+    reading.problem = std::move(problem);
     reading.show_usage = true;
     return reading;
   };
+  auto no_value = [&](const std::string& option) { return usage(option + " needs a value"); };
   // The value of an option: the rest of its word ("-j8") or the next word.
   auto value_of = [&](const std::string& argument, std::size_t name_length,
                       std::optional<std::string>& value) {
@@ -68,7 +72,7 @@ OptionsReading read_play_options(const std::vector<std::string>& arguments) {
     std::optional<std::string> value;
     if (argument.starts_with("-j")) {
       value_of(argument, 2, value);
-      if (!value) return usage();
+      if (!value) return no_value("-j");
       options.jobs = positive_number(*value);
       if (!options.jobs) {
         reading.problem = "-j takes the number of runs at once (1 or more), not '" + *value + "'";
@@ -76,11 +80,11 @@ OptionsReading read_play_options(const std::vector<std::string>& arguments) {
       }
     } else if (argument.starts_with("-S")) {
       value_of(argument, 2, value);
-      if (!value) return usage();
+      if (!value) return no_value("-S");
       options.hosts = *value;
     } else if (argument == "--timeout" || argument.starts_with("--timeout=")) {
       value_of(argument, 9, value);
-      if (!value) return usage();
+      if (!value) return no_value("--timeout");
       options.timeout_seconds = positive_number(*value);
       if (!options.timeout_seconds) {
         reading.problem =
@@ -94,11 +98,15 @@ OptionsReading read_play_options(const std::vector<std::string>& arguments) {
     } else if (argument == "-h" || argument == "--help") {
       options.help = true;
     } else {
-      return usage();
+      return usage("unknown option '" + argument + "'");
     }
   }
   if (arguments.size() - i > 1) {
-    return usage();
+    const std::string& after = arguments[i + 1];
+    return usage(after.starts_with("-")
+                     ? "the options come before the batch file: '" + after + "' after '" +
+                           arguments[i] + "'"
+                     : "one batch file at most: '" + arguments[i] + "' and '" + after + "'");
   }
   if (i < arguments.size()) {
     options.batch = arguments[i];

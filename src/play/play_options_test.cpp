@@ -54,7 +54,24 @@ TEST(PlayOptions, TheNewOptionsAndTheirMistakes) {
   reading = read_play_options({"-j", "0"});
   EXPECT_EQ(reading.problem, "-j takes the number of runs at once (1 or more), not '0'");
   EXPECT_FALSE(reading.show_usage);
-  EXPECT_TRUE(read_play_options({"--orderly"}).show_usage);
+  // The usage comes after a line that says what was wrong with the command line.
+  const struct {
+    std::vector<std::string> arguments;
+    const char* problem;
+  } wrong[] = {
+      {{"--orderly"}, "unknown option '--orderly'"},
+      {{"-j"}, "-j needs a value"},
+      {{"-S"}, "-S needs a value"},
+      {{"--timeout"}, "--timeout needs a value"},
+      {{"a", "b"}, "one batch file at most: 'a' and 'b'"},
+      {{"start", "-j", "2"}, "the options come before the batch file: '-j' after 'start'"},
+  };
+  for (const auto& c : wrong) {
+    reading = read_play_options(c.arguments);
+    EXPECT_FALSE(reading.options);
+    EXPECT_TRUE(reading.show_usage);
+    EXPECT_EQ(reading.problem, c.problem);
+  }
 }
 
 TEST(HostList, HostsInGnuParallelsFormAreRead) {

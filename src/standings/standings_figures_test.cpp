@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "standings/score_sums.h"
@@ -38,6 +39,30 @@ StandingsResult standings_of_log(const std::string& log, PointsRule rule = {}) {
   TextReader reader(std::make_unique<StringSource>(log));
   reading.read_log(reader);
   return standings_of(reading.finish(), rule);
+}
+
+// A place under another rule is said only where no tie-break could make it
+// the place the table shows: in names.log brook.r and Sniper.r are level on
+// points per match (2nd-3rd). Sniper.r, shown 3rd, is 3rd with 2 a win and 1
+// a tie too; brook.r, shown 2nd, is 3rd counting wins alone, a place it
+// shares here. Nothing is said of either.
+TEST(StandingsFigures, SaysNoOtherPlaceThatATieBreakCouldMakeTheShownOne) {
+  const StandingsResult result = standings_of_log(fixture_log("names.log"));
+  const auto other_places = [&](const std::string& name) {
+    for (std::size_t place = 0; place < result.robots.size(); ++place) {
+      if (result.robots[place].name == name) {
+        std::vector<std::pair<std::uint32_t, std::size_t>> places;  // a win's points, the place
+        for (const OtherPlace& other : result.robots[place].other_places) {
+          places.emplace_back(other.rule.win, other.place);
+        }
+        return std::make_pair(place + 1, places);
+      }
+    }
+    return std::make_pair(std::size_t{0}, std::vector<std::pair<std::uint32_t, std::size_t>>{});
+  };
+  using Places = std::vector<std::pair<std::uint32_t, std::size_t>>;
+  EXPECT_EQ(other_places("Sniper.r"), std::make_pair(std::size_t{3}, Places{}));
+  EXPECT_EQ(other_places("brook.r"), std::make_pair(std::size_t{2}, Places{}));
 }
 
 // The likelihoods above the next agree with a plain stratified bootstrap on

@@ -27,12 +27,13 @@ std::string name_of(const RobotStanding& robot) { return html_escaped(shown_name
 
 std::string number(double value) { return decimal(value, 1); }
 
-// A colour of its own for each robot: hues spread round the circle.
+// A colour of its own for each robot: hues spread round the circle, the
+// robots of even places on one half and the others on the other, so that
+// neighbours in the table stand far apart.
 std::string robot_colour(std::size_t i, std::size_t count) {
-  const double hue = std::fmod(
-      static_cast<double>(i) * 360.0 / static_cast<double>(std::max<std::size_t>(count, 1)) +
-          static_cast<double>(i % 2) * 180.0,
-      360.0);
+  const std::size_t step = i / 2 + (i % 2) * ((count + 1) / 2);
+  const double hue =
+      static_cast<double>(step) * 360.0 / static_cast<double>(std::max<std::size_t>(count, 1));
   return "hsl(" + decimal(hue, 0) + ",70%,42%)";
 }
 

@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "play/batch_reading.h"
 #include "play/journal.h"
@@ -64,6 +66,8 @@ class Program {
     return system_.write_error("zentorio-standings: " + text + "\n");
   }
   std::optional<BatchFacts> read_batch_file();
+  // Why a file to write would replace one read or another written; empty when none would.
+  std::string file_clash();
   // One reading of every log: the result, or nothing when a log cannot be read.
   std::optional<StandingsResult> read_logs(const std::optional<BatchFacts>& batch, bool& binary);
   std::optional<PlayProgress> play_progress(const BatchFacts& batch);
@@ -83,7 +87,7 @@ std::optional<BatchFacts> Program::read_batch_file() {
   BatchReading reading = read_batch(*source);
   if (reading.problem_count > 0) {
     for (const std::string& problem : reading.problems) {
-      say(shown_text(*options_.batch) + ": line " + problem);
+      say(shown_text(*options_.batch) + ": " + problem);
     }
     say(shown_text(*options_.batch) +
         " holds lines that are not simulator lines of the "
@@ -264,7 +268,60 @@ bool Program::write_files(const StandingsResult& result) {
   return written;
 }
 
+std::string Program::file_clash() {
+  std::vector<std::pair<std::string, std::string>> read;  // what a file is, its path
+  for (const std::string& log : options_.logs) {
+    if (log != "-") {
+      read.emplace_back("the log", log);
+    }
+  }
+  if (options_.batch) {
+    read.emplace_back("the batch file", *options_.batch);
+    read.emplace_back("the play's journal", *options_.batch + ".journal");
+  }
+  std::vector<std::pair<std::string, std::string>> written;
+  if (options_.csv) {
+    written.emplace_back("--csv", *options_.csv);
+    written.emplace_back("--csv (its pairs)", pairs_csv_name(*options_.csv));
+  }
+  if (options_.json) {
+    written.emplace_back("--json", *options_.json);
+  }
+  if (options_.html) {
+    written.emplace_back("--html", *options_.html);
+  }
+  // The same file by its name, or by its identity when it is there (a link, "./x").
+  const auto same = [&](const std::string& a, const std::string& b) {
+    if (a == b) {
+      return true;
+    }
+    const std::optional<FileIdentity> one = system_.disk.identity(a);
+    return one && one == system_.disk.identity(b);
+  };
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const auto& [option, path] = written[i];
+    for (const auto& [what, input] : read) {
+      if (same(path, input)) {
+        return option + " " + shown_text(path) + " would be written over " + what + " " +
+               shown_text(input) + ": give the file another name";
+      }
+    }
+    for (std::size_t k = 0; k < i; ++k) {
+      if (same(path, written[k].second)) {
+        return option + " and " + written[k].first + " name the same file " + shown_text(path) +
+               ": give each its own name";
+      }
+    }
+  }
+  return "";
+}
+
 int Program::run() {
+  const std::string clash = file_clash();
+  if (!clash.empty()) {
+    say(clash);
+    return BAD_USAGE;
+  }
   std::optional<BatchFacts> batch;
   if (options_.batch) {
     batch = read_batch_file();
@@ -286,8 +343,10 @@ int Program::run() {
       }
       result->context.refresh_seconds = *options_.watch_seconds;
     }
+    const bool no_match = result->notes.matches == 0;
     if (first || !running) {
-      if (!system_.write_output(standings_text(*result))) {
+      // A table of no match would be all zeros, "every place settled"; it is said instead.
+      if ((!no_match || running) && !system_.write_output(standings_text(*result))) {
         return UNREADABLE;
       }
       const std::string warnings = reading_warnings(*result);
@@ -295,7 +354,6 @@ int Program::run() {
         system_.write_error(warnings);
       }
     }
-    const bool no_match = result->notes.matches == 0;
     if (no_match && !running) {
       say("the logs hold no whole match");
       return UNREADABLE;

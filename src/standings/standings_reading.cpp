@@ -93,9 +93,19 @@ std::vector<PrintedName> printed_score_names(std::string_view line) {
     if (wins == std::string_view::npos) {
       return names;
     }
-    // Back to the ")" of the robot's number, or to the start of the line.
-    std::size_t start = line.rfind(')', wins);
-    start = (start == std::string_view::npos || start < from) ? from : start + 1;
+    // After the robot's number "(N)", the first one after the entry before
+    // (a name may hold a ")" of its own), or from the start of the line.
+    std::size_t start = from;
+    for (std::size_t open = line.find('(', from); open < wins; open = line.find('(', open + 1)) {
+      std::size_t close = open + 1;
+      while (close < wins && is_digit(line[close])) {
+        ++close;
+      }
+      if (close > open + 1 && close < wins && line[close] == ')') {
+        start = close + 1;
+        break;
+      }
+    }
     std::string_view field = line.substr(start, wins - start);
     const std::size_t first = field.find_first_not_of(" \t");
     field = first == std::string_view::npos ? std::string_view{} : field.substr(first);
@@ -137,8 +147,15 @@ std::uint32_t StandingsReading::add_robot(std::string display, std::string print
 void StandingsReading::look_at_names(std::string_view line, std::size_t credits) {
   const bool discovering = setup_.robots.empty();
   bool added = false;
+  const auto uncounted = [&](std::string_view name) {
+    if (run_uncounted_.size() < MAX_STANDINGS_ROBOTS &&
+        std::find(run_uncounted_.begin(), run_uncounted_.end(), name) == run_uncounted_.end()) {
+      run_uncounted_.emplace_back(name);
+    }
+  };
   for (const PrintedName& printed : printed_score_names(line)) {
     if (printed.holds_blank) {
+      uncounted(printed.name);
       std::vector<std::string>& undelimited = tallies_.notes.undelimited;
       if (undelimited.size() < MAX_LISTED_NAMES &&
           std::find(undelimited.begin(), undelimited.end(), printed.name) == undelimited.end()) {
@@ -154,6 +171,7 @@ void StandingsReading::look_at_names(std::string_view line, std::size_t credits)
       add_robot(name, name);
       added = true;
     } else if (credits < CREDITS_PER_LINE) {
+      uncounted(name);
       // Counted up to a bound, so that a log of endless names cannot fill the memory.
       if (outside_.size() < MAX_COUNTED_NAMES && outside_.insert(name).second &&
           tallies_.notes.outside.size() < MAX_LISTED_NAMES) {
@@ -202,6 +220,7 @@ void StandingsReading::start_run() {
   set_back(run_.robots());
   set_back(cut_robots_);
   cut_robots_.clear();
+  run_uncounted_.clear();
   run_.clear();
   match_.clear();
   run_hash_ = HASH_START;
@@ -246,8 +265,9 @@ void StandingsReading::end_match() {
     return;
   }
   header_open_ = false;
-  run_width_ = std::max(run_width_, match_.size());
-  if (match_.size() < run_width_) {
+  const std::size_t width = match_.size() + run_uncounted_.size();
+  run_width_ = std::max(run_width_, width);
+  if (width < run_width_) {
     // A match missing some of the run's robots was cut: its figures are not whole.
     match_cut_ = true;
     for (const Entry& entry : match_) {
@@ -291,7 +311,8 @@ void StandingsReading::end_run(bool log_ends) {
   }
   // The last match of a log may be cut: only a match with all the run's
   // robots is whole, and at the end of a log no header tells.
-  if (log_ends && (match_.size() < run_width_ || (match_.empty() && header_open_))) {
+  if (log_ends &&
+      (match_.size() + run_uncounted_.size() < run_width_ || (match_.empty() && header_open_))) {
     // A match begun (its header read, or some of its score lines) and not ended.
     match_cut_ = match_cut_ || !match_.empty() || header_open_;
     match_.clear();

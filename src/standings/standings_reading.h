@@ -103,8 +103,12 @@ class StandingsReading {
   RunSums run_;
   std::uint64_t run_hash_ = 0;
   std::size_t run_width_ = 0;  // the most robots a match of the run had
-  bool match_cut_ = false;     // a match of the run was not whole
-  bool header_open_ = false;   // a match header read, and its match not yet ended
+  // The names the run's score lines print that are not counted (outside the
+  // batch file, or with a blank): robots of every match of the run all the
+  // same, so a match is whole with them.
+  std::vector<std::string> run_uncounted_;
+  bool match_cut_ = false;    // a match of the run was not whole
+  bool header_open_ = false;  // a match header read, and its match not yet ended
   bool run_open_ = false;
   // The whole runs: how many of each width and length, their fingerprints.
   std::map<std::pair<std::size_t, std::uint32_t>, std::uint64_t> run_shapes_;

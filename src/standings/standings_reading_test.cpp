@@ -172,6 +172,15 @@ TEST(StandingsReading, SaysNamesOutsideTheBatchFileAndNamesWithABlank) {
   EXPECT_EQ(tallies.notes.outside, (std::vector<std::string>{"target.r"}));
   EXPECT_EQ(tallies.notes.outside_count, 1u);
   EXPECT_EQ(tallies.robots.size(), 4u);
+  // The matches with target.r count for the others, as the menu parser counts
+  // them: the runs that name it are whole, not cut nor left unfinished.
+  EXPECT_EQ(tallies.robots[0].games, 80u);  // sniper.r: 77 wins, as with target.r known
+  EXPECT_EQ(tallies.robots[0].wins, 77u);
+  EXPECT_EQ(tallies.robots[3].games, 80u);  // rabbit.r: its 20 ties were with target.r
+  EXPECT_EQ(tallies.robots[3].ties, 20u);
+  EXPECT_EQ(tallies.notes.runs, 10u);
+  EXPECT_EQ(tallies.notes.cut_runs, 0u);
+  EXPECT_FALSE(tallies.notes.unfinished_last);
   std::string blank = log;
   for (std::size_t at = blank.find(" rabbit.r"); at != std::string::npos;
        at = blank.find(" rabbit.r", at + 1)) {
@@ -179,6 +188,8 @@ TEST(StandingsReading, SaysNamesOutsideTheBatchFileAndNamesWithABlank) {
   }
   const StandingsTallies found = read_logs({blank});
   EXPECT_EQ(found.notes.undelimited, (std::vector<std::string>{"rab bit.r"}));
+  EXPECT_FALSE(found.notes.mixed);  // the runs with it are of two robots all the same
+  EXPECT_EQ(found.notes.runs, 10u);
 }
 
 TEST(StandingsReading, PrintedNamesOfAScoreLine) {
@@ -189,6 +200,14 @@ TEST(StandingsReading, PrintedNamesOfAScoreLine) {
   EXPECT_FALSE(names[0].holds_blank);
   EXPECT_EQ(names[1].name, "my robot.r");
   EXPECT_TRUE(names[1].holds_blank);
+  // A name that holds a ")" is read from the robot's number on, not from its own ")".
+  const std::vector<PrintedName> parenthesis = printed_score_names(
+      "   (1)  $(touch P).r: wins=0 ties=1  \t   (2)        (c)x.r: wins=2 ties=0  ");
+  ASSERT_EQ(parenthesis.size(), 2u);
+  EXPECT_EQ(parenthesis[0].name, "$(touch P).r");
+  EXPECT_TRUE(parenthesis[0].holds_blank);
+  EXPECT_EQ(parenthesis[1].name, "(c)x.r");
+  EXPECT_FALSE(parenthesis[1].holds_blank);
   // Two robots that the log prints alike cannot both be counted.
   ReadingSetup setup;
   setup.robots = {"a/rook.r", "b/rook.r"};

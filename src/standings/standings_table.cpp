@@ -1,6 +1,7 @@
 #include "standings/standings_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "play/batch_reading.h"
@@ -9,6 +10,9 @@
 namespace zentorio {
 
 namespace {
+
+// The sets of duplicate runs named one by one; the others are counted.
+constexpr std::size_t DUPLICATES_LISTED = 10;
 
 std::string fixed(double value, int decimals) {
   char text[64];
@@ -72,9 +76,12 @@ std::string standings_text(const StandingsResult& result) {
     names.push_back(terminal_name(robot.name));
     width = std::max(width, characters(names.back()));
   }
-  std::string text = "Standings of " + std::to_string(robots.size()) +
-                     " robots: " + std::to_string(result.notes.matches) + " matches in " +
-                     std::to_string(result.notes.runs) + " runs, " + rule_text(result.rule) +
+  const auto counted = [](std::uint64_t count, const char* one, const char* many) {
+    return std::to_string(count) + (count == 1 ? one : many);
+  };
+  std::string text = "Standings of " + counted(robots.size(), " robot: ", " robots: ") +
+                     counted(result.notes.matches, " match in ", " matches in ") +
+                     counted(result.notes.runs, " run, ", " runs, ") + rule_text(result.rule) +
                      "\n\n";
   text += "Pos  " + padded_right("Robot", width) +
           "   Games    Wins    Ties  Losses   Points  Eff. %  95 % interval  Above next\n";
@@ -196,7 +203,17 @@ std::string standings_text(const StandingsResult& result) {
       text += "\n";
     }
   }
-  for (const DuplicateRuns& duplicate : result.duplicates) {
+  // The first few sets of duplicates by their robots, the others counted: a
+  // log played twice over repeats every run.
+  std::uint64_t more_runs = 0;
+  std::size_t more_sets = 0;
+  for (std::size_t k = 0; k < result.duplicates.size(); ++k) {
+    const DuplicateRuns& duplicate = result.duplicates[k];
+    if (k >= DUPLICATES_LISTED) {
+      more_runs += duplicate.copies;
+      ++more_sets;
+      continue;
+    }
     std::string who;
     for (const std::string& name : duplicate.robots) {
       who += (who.empty() ? "" : ", ") + terminal_name(name);
@@ -204,8 +221,15 @@ std::string standings_text(const StandingsResult& result) {
     text += "\nDuplicate games: " + std::to_string(duplicate.copies) +
             (duplicate.copies == 1 ? " run" : " runs") + " of " +
             (who.empty() ? std::string("the same robots") : who) +
-            " repeat the matches of another, match for match (runs started in the same second): "
+            (duplicate.copies == 1 ? " repeats" : " repeat") +
+            " the matches of another, match for match (runs started in the same second): "
             "the figures look surer than they are.\n";
+  }
+  if (more_sets > 0) {
+    text += "\nDuplicate games: " + std::to_string(more_runs) + " more " +
+            (more_runs == 1 ? "run" : "runs") + " of " + std::to_string(more_sets) +
+            (more_sets == 1 ? " other set" : " other sets") +
+            " of robots repeat others in the same way (the JSON file lists every one).\n";
   }
   return text;
 }

@@ -149,6 +149,7 @@ TEST(StandingsProgram, WritesTheFilesWithNamesShownSafely) {
 TEST(StandingsProgram, RefusesWhatItCannotUse) {
   TempDir dir;
   write_file(dir / "empty.log", "no match here\n");
+  write_file(dir / "notes", "echo hi\n");
   std::string binary = fixture_log("pairs.log");
   binary.insert(binary.size() / 2, std::string("\0\x01\x02\0", 4));
   write_file(dir / "binary.log", binary);
@@ -170,6 +171,7 @@ TEST(StandingsProgram, RefusesWhatItCannotUse) {
       {{"empty.log", "--json", "out.json"}, 1, "the logs hold no whole match"},
       {{"binary.log", "--json", "out.json"}, 1, "no simulator log holds (NUL)"},
       {{"--batch", "missing", "empty.log"}, 1, "cannot open the batch file missing"},
+      {{"--batch", "notes", "empty.log"}, 1, "notes: line 1 is not a simulator line"},
       {{"cut.log"}, 0, "A run at the end of a log is not whole"},
   };
   for (const Case& c : cases) {
@@ -178,8 +180,50 @@ TEST(StandingsProgram, RefusesWhatItCannotUse) {
     EXPECT_NE(result.err.find(c.says), std::string::npos) << c.says << ": " << result.err;
   }
   EXPECT_FALSE(file_exists(dir / "out.json"));  // only the binary log's figures were written
+  // No match, no table: not a table of zeros whose every place is "settled".
+  EXPECT_EQ(standings({"empty.log"}, dir.path()).out, "");
+  // One run is said as one.
+  write_file(dir / "one.log", quads.substr(0, quads.find("Match      1:", 2)));
+  EXPECT_EQ(standings({"one.log"}, dir.path())
+                .out.rfind("Standings of 4 robots: 10 matches in 1 run, ", 0),
+            0u);
   const ProcessResult help = standings({"-h"}, dir.path());
   EXPECT_EQ(help.out.rfind("Usage: zentorio-standings", 0), 0u);
+}
+
+// A file to write that is a file read (the log, the batch file, its journal,
+// by name or through a link) or that two options name is refused before
+// anything is written: a page written over the log loses the tournament.
+TEST(StandingsProgram, RefusesToWriteOverWhatItReads) {
+  TempDir dir;
+  const std::string log = fixture_log("pairs.log");
+  write_file(dir / "pairs.log", log);
+  write_file(dir / "start", pairs_batch(""));
+  write_file(dir / "start.journal", "kept\n");
+  ASSERT_EQ(symlink("pairs.log", (dir / "link.html").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--html", "pairs.log", "pairs.log"}, "--html pairs.log would be written over the log"},
+      {{"--json", "./pairs.log", "pairs.log"}, "--json ./pairs.log would be written over the log"},
+      {{"--html", "link.html", "pairs.log"}, "--html link.html would be written over the log"},
+      {{"--batch", "start", "--csv", "start", "pairs.log"}, "over the batch file start"},
+      {{"--batch", "start", "--html", "start.journal", "pairs.log"}, "over the play's journal"},
+      {{"--csv", "x.csv", "--json", "x.csv", "pairs.log"}, "--json and --csv name the same file"},
+      {{"--csv", "x.csv", "--html", "x-pairs.csv", "pairs.log"},
+       "--html and --csv (its pairs) name the same file"},
+  };
+  for (const Case& c : cases) {
+    const ProcessResult result = standings(c.args, dir.path());
+    EXPECT_EQ(result.exit_code, 2) << c.says << ": " << result.err;
+    EXPECT_NE(result.err.find(c.says), std::string::npos) << c.says << ": " << result.err;
+  }
+  EXPECT_EQ(read_file(dir / "pairs.log"), log);
+  EXPECT_EQ(read_file(dir / "start"), pairs_batch(""));
+  EXPECT_EQ(read_file(dir / "start.journal"), "kept\n");
+  EXPECT_FALSE(file_exists(dir / "x.csv"));
 }
 
 }  // namespace
