@@ -95,7 +95,9 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
       if (record == header) {
         state.kind = JournalState::Kind::ours;
       } else {
-        torn_first = !record.ends_with(" ;");
+        // A header cut short by a power cut is the start of this one; any
+        // other first line is no journal of this batch file's, and is kept.
+        torn_first = !record.ends_with(" ;") && header.starts_with(record);
       }
       continue;
     }

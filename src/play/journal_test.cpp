@@ -82,6 +82,8 @@ TEST(Journal, RecordsCountOnlyWithTheirClosingMark) {
       {"another batch file", "zentorio-play journal 1 999 52 ;\ndone 1 ;\n",
        JournalState::Kind::foreign, 0, 0},
       {"something else", "my notes\nmore notes\n", JournalState::Kind::foreign, 0, 0},
+      {"one line of something else", "my notes\n", JournalState::Kind::foreign, 0, 0},
+      {"a start of something else", "my no", JournalState::Kind::foreign, 0, 0},
       {"a record cut short", HEADER + "\ndone 1 ;\ndone 2", JournalState::Kind::ours, 1, 0},
       {"an intent done", HEADER + "\nintent 2 0 10 99 ;\ndone 2 ;\n", JournalState::Kind::ours, 1,
        0},
