@@ -1,5 +1,7 @@
 #include "parser/log_reading.h"
 
+#include <algorithm>
+
 #include "dialogue/limits.h"
 #include "text/ascii.h"
 #include "text/byte_scan.h"
@@ -120,14 +122,27 @@ void scan_score_line(RosterNames& names, std::string_view line, ParserState& sta
 }
 
 void close_run(ParserState& state) {
-  for (std::size_t i = 0; i < state.roster.size(); ++i) {
-    if ((state.run_wins[i] | state.run_ties[i]) == 0) {
-      continue;  // most robots play no match of a run: nothing to add
+  // Most robots play no match of a run, and a run is a few dozen lines: the
+  // figures are looked at four robots a step, and only a step that holds a
+  // figure is added, so that closing a run does not cost more than its lines.
+  const std::size_t robots = state.roster.size();
+  const std::uint32_t* const wins = state.run_wins.data();
+  const std::uint32_t* const ties = state.run_ties.data();
+  for (std::size_t step = 0; step < robots; step += 4) {
+    const std::size_t count = std::min<std::size_t>(4, robots - step);
+    std::uint32_t any = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      any |= wins[step + k] | ties[step + k];
     }
-    state.roster[i].wins += state.run_wins[i];
-    state.roster[i].ties += state.run_ties[i];
-    state.run_wins[i] = 0;
-    state.run_ties[i] = 0;
+    if (any == 0) {
+      continue;
+    }
+    for (std::size_t i = step; i < step + count; ++i) {
+      state.roster[i].wins += state.run_wins[i];
+      state.roster[i].ties += state.run_ties[i];
+      state.run_wins[i] = 0;
+      state.run_ties[i] = 0;
+    }
   }
 }
 
