@@ -44,9 +44,10 @@ std::size_t printed_entries(std::string_view line) {
   return line.find(": wins=", first + 7) == std::string_view::npos ? 1 : 2;
 }
 
-// The cycles a match header gives ("Match 3:  cycles = 89190:"), 0 when none.
-std::uint64_t header_cycles(std::string_view line) {
-  const std::size_t at = line.find("cycles");
+// The cycles a match header gives ("Match 3:  cycles = 89190:"), 0 when none;
+// no "cycles" stands before `from`.
+std::uint64_t header_cycles(std::string_view line, std::size_t from) {
+  const std::size_t at = line.find("cycles", from);
   if (at == std::string_view::npos) {
     return 0;
   }
@@ -61,11 +62,13 @@ std::uint64_t header_cycles(std::string_view line) {
   return cycles;
 }
 
-// Whether `line` is a match header: "Match", blanks, digits and ':'.
-bool is_match_header(std::string_view line) {
-  const std::size_t at = line.find("Match");
+// Where the ':' of a match header ("Match", blanks, digits and ':') stands in
+// `line`, or npos when it is none.
+std::size_t match_header_end(std::string_view line) {
+  // The simulator writes "Match" at the start: found without a search.
+  const std::size_t at = line.starts_with("Match") ? 0 : line.find("Match");
   if (at == std::string_view::npos) {
-    return false;
+    return std::string_view::npos;
   }
   std::size_t i = at + 5;
   while (i < line.size() && line[i] == ' ') {
@@ -75,7 +78,7 @@ bool is_match_header(std::string_view line) {
   while (i < line.size() && is_digit(line[i])) {
     ++i;
   }
-  return i > digits && i < line.size() && line[i] == ':';
+  return i > digits && i < line.size() && line[i] == ':' ? i : std::string_view::npos;
 }
 
 }  // namespace
@@ -180,16 +183,21 @@ void StandingsReading::read_log(TextReader& log) {
 }
 
 void StandingsReading::on_header(std::string_view line) {
+  const std::size_t header_end = match_header_end(line);
+  // Before a header's ':' that "Match" opens at the start stand only
+  // "Match", blanks and digits: the cycles are looked for after it.
+  const std::size_t cycles_from =
+      header_end != std::string_view::npos && line.starts_with("Match") ? header_end : 0;
   if (starts_a_run(line)) {
     end_run(false);
     start_run();
-  } else if (is_match_header(line)) {
+  } else if (header_end != std::string_view::npos) {
     end_match();
   } else {
     return;
   }
   header_open_ = true;
-  match_cycles_ = header_cycles(line);
+  match_cycles_ = header_cycles(line, cycles_from);
 }
 
 void StandingsReading::start_run() {
@@ -324,7 +332,8 @@ void StandingsReading::end_run(bool log_ends) {
   tallies_.notes.matches += run_.matches();
   // The run's robots (seven bits each, up to four) and a hash of its matches:
   // two runs that print alike have the same fingerprint.
-  std::vector<std::uint32_t> robots = run_.robots();
+  std::vector<std::uint32_t>& robots = sorted_robots_;
+  robots.assign(run_.robots().begin(), run_.robots().end());
   std::sort(robots.begin(), robots.end());
   std::uint64_t who = 0x0FFFFFFF;  // a stranger run: many robots, or far down the roster
   if (robots.size() <= 4 && robots.back() < 127) {
