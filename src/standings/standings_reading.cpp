@@ -266,20 +266,31 @@ void StandingsReading::end_match() {
     match_.clear();
     return;
   }
-  points_.clear();
-  run_hash_ = mix(run_hash_, match_cycles_);
-  for (std::size_t k = 0; k < match_.size(); ++k) {
-    const Entry& entry = match_[k];
-    const std::uint32_t wins = entry.wins - before_wins_[entry.robot];
-    const std::uint32_t ties = entry.ties - before_ties_[entry.robot];
-    before_wins_[entry.robot] = entry.wins;
-    before_ties_[entry.robot] = entry.ties;
+  // Two million matches come through here: the figures are worked on in
+  // locals, which the stores to the vectors would otherwise make the
+  // compiler load again for every robot.
+  const std::size_t robots = match_.size();
+  points_.resize(robots);
+  const Entry* const entries = match_.data();
+  MatchPoints* const points_out = points_.data();
+  std::uint32_t* const before_wins = before_wins_.data();
+  std::uint32_t* const before_ties = before_ties_.data();
+  const std::int64_t win_points = setup_.rule.win;
+  const std::int64_t tie_points = setup_.rule.tie;
+  std::uint64_t hash = mix(run_hash_, match_cycles_);
+  for (std::size_t k = 0; k < robots; ++k) {
+    const Entry entry = entries[k];
+    const std::uint32_t wins = entry.wins - before_wins[entry.robot];
+    const std::uint32_t ties = entry.ties - before_ties[entry.robot];
+    before_wins[entry.robot] = entry.wins;
+    before_ties[entry.robot] = entry.ties;
     // A log whose figures go back gives a negative outcome, as its tallies do.
-    const std::int64_t points = std::int64_t{setup_.rule.win} * static_cast<std::int32_t>(wins) +
-                                std::int64_t{setup_.rule.tie} * static_cast<std::int32_t>(ties);
-    points_.push_back({entry.robot, points, wins, ties});
-    run_hash_ = mix(mix(run_hash_, entry.robot), (std::uint64_t{wins} << 32) | ties);
+    const std::int64_t points =
+        win_points * static_cast<std::int32_t>(wins) + tie_points * static_cast<std::int32_t>(ties);
+    points_out[k] = {entry.robot, points, wins, ties};
+    hash = mix(mix(hash, entry.robot), (std::uint64_t{wins} << 32) | ties);
   }
+  run_hash_ = hash;
   run_.add_match(points_);
   match_.clear();
 }
