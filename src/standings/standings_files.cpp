@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "standings/shown_name.h"
 
@@ -98,8 +99,8 @@ std::string standings_json(const StandingsResult& result) {
     for (const OtherPlace& place : robot.other_places) {
       other.push_back({{"points", {place.rule.win, place.rule.tie}}, {"position", place.place}});
     }
-    entry["other_rules"] = other;
-    robots.push_back(entry);
+    entry["other_rules"] = std::move(other);
+    robots.push_back(std::move(entry));
   }
   std::vector<std::string> names;
   for (const RobotStanding& robot : result.robots) {
@@ -119,7 +120,7 @@ std::string standings_json(const StandingsResult& result) {
     for (const std::optional<double>& value : point.efficiency) {
       efficiencies.push_back(optional_number(value, 4));
     }
-    progress.push_back({{"runs", point.runs}, {"efficiency", efficiencies}});
+    progress.push_back({{"runs", point.runs}, {"efficiency", std::move(efficiencies)}});
   }
   json duplicates = json::array();
   for (const DuplicateRuns& duplicate : result.duplicates) {
@@ -127,7 +128,7 @@ std::string standings_json(const StandingsResult& result) {
     for (const std::string& name : duplicate.robots) {
       names.push_back(shown_name(name));
     }
-    duplicates.push_back({{"robots", names}, {"copies", duplicate.copies}});
+    duplicates.push_back({{"robots", std::move(names)}, {"copies", duplicate.copies}});
   }
   const ReadingNotes& notes = result.notes;
   json outside = json::array();
@@ -139,16 +140,18 @@ std::string standings_json(const StandingsResult& result) {
   for (const std::string& log : context.logs) {
     logs.push_back(shown_name(log));
   }
+  // The arrays are moved into the document: copied, the pairs and the
+  // progress of a hundred robots cost more than the rest of the file.
   json document = {
       {"points", {{"win", result.rule.win}, {"tie", result.rule.tie}}},
       {"date", context.date},
-      {"logs", logs},
+      {"logs", std::move(logs)},
       {"batch", context.batch.empty() ? json(nullptr) : json(shown_name(context.batch))},
       {"settings", context.settings},
-      {"robots", robots},
-      {"pairs", pairs},
-      {"progress", progress},
-      {"duplicates", duplicates},
+      {"robots", std::move(robots)},
+      {"pairs", std::move(pairs)},
+      {"progress", std::move(progress)},
+      {"duplicates", std::move(duplicates)},
       {"reading",
        {{"runs", notes.runs},
         {"matches", notes.matches},
@@ -156,7 +159,7 @@ std::string standings_json(const StandingsResult& result) {
         {"unfinished_last_run", notes.unfinished_last},
         {"mixed", notes.mixed},
         {"binary", notes.binary},
-        {"outside_batch", outside}}},
+        {"outside_batch", std::move(outside)}}},
   };
   if (context.partial) {
     document["partial"] = {
