@@ -199,9 +199,19 @@ inline const PrintedNames::Shape* PrintedNames::same_shape(std::string_view line
 
 inline std::uint32_t PrintedNames::figure_at(const char* line, std::uint32_t at,
                                              std::uint32_t length) {
+  const char* const p = line + at;
+  const auto digit = [](char c) { return static_cast<std::uint32_t>(c - '0'); };
+  // The figures of a run mostly have one or two digits: those are read
+  // without a loop, which costs more than the reading on millions of lines.
+  if (length == 1) {
+    return digit(p[0]);
+  }
+  if (length == 2) {
+    return digit(p[0]) * 10u + digit(p[1]);
+  }
   std::uint32_t value = 0;  // wrapping past 32 bits, as read_figure
-  for (const char* p = line + at; p < line + at + length; ++p) {
-    value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+  for (std::uint32_t i = 0; i < length; ++i) {
+    value = value * 10u + digit(p[i]);
   }
   return value;
 }
