@@ -123,21 +123,27 @@ void scan_score_line(RosterNames& names, std::string_view line, ParserState& sta
 
 void close_run(ParserState& state) {
   // Most robots play no match of a run, and a run is a few dozen lines: the
-  // figures are looked at four robots a step, and only a step that holds a
+  // figures are looked at eight robots a step, and only a step that holds a
   // figure is added, so that closing a run does not cost more than its lines.
+  constexpr std::size_t STEP = 8;
   const std::size_t robots = state.roster.size();
   const std::uint32_t* const wins = state.run_wins.data();
   const std::uint32_t* const ties = state.run_ties.data();
-  for (std::size_t step = 0; step < robots; step += 4) {
-    const std::size_t count = std::min<std::size_t>(4, robots - step);
+  for (std::size_t step = 0; step < robots; step += STEP) {
     std::uint32_t any = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-      any |= wins[step + k] | ties[step + k];
+    if (robots - step >= STEP) {
+      for (std::size_t k = 0; k < STEP; ++k) {
+        any |= wins[step + k] | ties[step + k];
+      }
+    } else {
+      for (std::size_t k = step; k < robots; ++k) {
+        any |= wins[k] | ties[k];
+      }
     }
     if (any == 0) {
       continue;
     }
-    for (std::size_t i = step; i < step + count; ++i) {
+    for (std::size_t i = step; i < std::min(robots, step + STEP); ++i) {
       state.roster[i].wins += state.run_wins[i];
       state.roster[i].ties += state.run_ties[i];
       state.run_wins[i] = 0;
