@@ -84,21 +84,26 @@ void RunSums::add_match(std::span<const MatchPoints> match) {
     Cell* const cells = cells_.data();
     RobotCounts* const all_counts = counts_.data();
     const std::size_t stride = stride_;
-    for (std::size_t x = 0; x < match.size(); ++x) {
+    const std::size_t robots = match.size();
+    for (std::size_t x = 0; x < robots; ++x) {
       RobotCounts& counts = all_counts[x];
       ++counts.games;
       counts.wins += match[x].wins;
       counts.ties += match[x].ties;
+    }
+    for (std::size_t x = 0; x < robots; ++x) {
       const std::int64_t pi = match[x].points;
-      for (std::size_t y = x; y < match.size(); ++y) {
+      Cell* const row = cells + x * stride;
+      for (std::size_t y = x; y < robots; ++y) {
         const std::int64_t pj = match[y].points;
-        Cell& c = cells[x * stride + y];
+        Cell c = row[y];
         ++c.matches;
         c.i += pi;
         c.j += pj;
         c.ii += pi * pi;
         c.jj += pj * pj;
         c.ij += pi * pj;
+        row[y] = c;
       }
     }
     return;
