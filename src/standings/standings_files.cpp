@@ -271,7 +271,7 @@ void write_notes(JsonText& out, const ReadingNotes& notes) {
   out.close('}');
 }
 
-void write_partial(JsonText& out, const std::optional<PlayProgress>& partial) {
+void write_partial(JsonText& out, const std::optional<JournalProgress>& partial) {
   out.key("partial");
   if (!partial) {
     out.null();

@@ -157,7 +157,12 @@ StandingsResult full_result() {
   result.context.logs = {"one.log", "dir/two\".log"};
   result.context.batch = "tour.bat";
   result.context.settings = "-m10 -l200000, 2 a match";
-  result.context.partial = PlayProgress{3, 10, "2027-01-01 12:00", 3600};
+  JournalProgress partial;
+  partial.lines_played = 3;
+  partial.lines = 10;
+  partial.as_of = "2027-01-01 12:00";
+  partial.seconds_left = -5;  // an estimate run out
+  result.context.partial = partial;
   return result;
 }
 
