@@ -144,6 +144,9 @@ void close_run(ParserState& state) {
       continue;
     }
     for (std::size_t i = step; i < std::min(robots, step + STEP); ++i) {
+      if ((wins[i] | ties[i]) == 0) {
+        continue;  // of eight robots, one or two played
+      }
       state.roster[i].wins += state.run_wins[i];
       state.roster[i].ties += state.run_ties[i];
       state.run_wins[i] = 0;
