@@ -1,5 +1,7 @@
 #include "parser/log_reading.h"
 
+#include <algorithm>
+
 #include "dialogue/limits.h"
 #include "text/ascii.h"
 #include "text/byte_scan.h"
@@ -120,14 +122,36 @@ void scan_score_line(RosterNames& names, std::string_view line, ParserState& sta
 }
 
 void close_run(ParserState& state) {
-  for (std::size_t i = 0; i < state.roster.size(); ++i) {
-    if ((state.run_wins[i] | state.run_ties[i]) == 0) {
-      continue;  // most robots play no match of a run: nothing to add
+  // Most robots play no match of a run, and a run is a few dozen lines: the
+  // figures are looked at eight robots a step, and only a step that holds a
+  // figure is added, so that closing a run does not cost more than its lines.
+  constexpr std::size_t STEP = 8;
+  const std::size_t robots = state.roster.size();
+  const std::uint32_t* const wins = state.run_wins.data();
+  const std::uint32_t* const ties = state.run_ties.data();
+  for (std::size_t step = 0; step < robots; step += STEP) {
+    std::uint32_t any = 0;
+    if (robots - step >= STEP) {
+      for (std::size_t k = 0; k < STEP; ++k) {
+        any |= wins[step + k] | ties[step + k];
+      }
+    } else {
+      for (std::size_t k = step; k < robots; ++k) {
+        any |= wins[k] | ties[k];
+      }
     }
-    state.roster[i].wins += state.run_wins[i];
-    state.roster[i].ties += state.run_ties[i];
-    state.run_wins[i] = 0;
-    state.run_ties[i] = 0;
+    if (any == 0) {
+      continue;
+    }
+    for (std::size_t i = step; i < std::min(robots, step + STEP); ++i) {
+      if ((wins[i] | ties[i]) == 0) {
+        continue;  // of eight robots, one or two played
+      }
+      state.roster[i].wins += state.run_wins[i];
+      state.roster[i].ties += state.run_ties[i];
+      state.run_wins[i] = 0;
+      state.run_ties[i] = 0;
+    }
   }
 }
 

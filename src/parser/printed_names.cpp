@@ -143,11 +143,13 @@ void PrintedNames::remember_shape(std::string_view line, const EntryFigures& fig
   }
   Shape& shape = shapes_[static_cast<unsigned char>(line[4]) % shapes_.size()];
   shape.size = line.size();
-  std::memcpy(shape.text.data(), line.data(), line.size());
-  shape.figures.fill(0);
+  std::memcpy(shape.low.data(), line.data(), line.size());
+  std::memcpy(shape.high.data(), line.data(), line.size());
   for (std::size_t e = 0; e < entries; ++e) {
-    std::memset(shape.figures.data() + figures[e].wins_at, 1, figures[e].wins_length);
-    std::memset(shape.figures.data() + figures[e].ties_at, 1, figures[e].ties_length);
+    std::memset(shape.low.data() + figures[e].wins_at, '0', figures[e].wins_length);
+    std::memset(shape.high.data() + figures[e].wins_at, '9', figures[e].wins_length);
+    std::memset(shape.low.data() + figures[e].ties_at, '0', figures[e].ties_length);
+    std::memset(shape.high.data() + figures[e].ties_at, '9', figures[e].ties_length);
   }
   shape.count = count;
   for (std::size_t i = 0; i < count; ++i) {

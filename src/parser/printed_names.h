@@ -98,12 +98,13 @@ class PrintedNames {
   using EntryFigures = std::array<FigurePlaces, MAX_LAYOUT_ENTRIES>;
   static constexpr std::size_t SHAPE_BYTES = 128;
   // The last line credited through its heads, under the digit of its first
-  // robot number, the model of the lines of its shape: its bytes, where the
-  // digits of its figures stand, and what it credits. None while size is 0.
+  // robot number, the model of the lines of its shape: the bounds of each of
+  // its bytes (the byte itself, or any digit where a figure's digits stand),
+  // and what it credits. None while size is 0.
   struct Shape {
     std::size_t size = 0;
-    std::array<char, SHAPE_BYTES> text;
-    std::array<char, SHAPE_BYTES> figures;
+    std::array<char, SHAPE_BYTES> low;
+    std::array<char, SHAPE_BYTES> high;
     std::size_t count = 0;
     std::array<std::uint32_t, CREDITS_PER_LINE> positions;
     std::array<FigurePlaces, CREDITS_PER_LINE> places;
@@ -191,7 +192,7 @@ inline const PrintedNames::Shape* PrintedNames::same_shape(std::string_view line
   }
   const Shape& shape = shapes_[static_cast<unsigned char>(line[4]) % shapes_.size()];
   if (shape.size != line.size() ||
-      !same_but_digits(line.data(), shape.text.data(), shape.figures.data(), line.size())) {
+      !within_bounds(line.data(), shape.low.data(), shape.high.data(), line.size())) {
     return nullptr;
   }
   return &shape;
@@ -199,9 +200,19 @@ inline const PrintedNames::Shape* PrintedNames::same_shape(std::string_view line
 
 inline std::uint32_t PrintedNames::figure_at(const char* line, std::uint32_t at,
                                              std::uint32_t length) {
+  const char* const p = line + at;
+  const auto digit = [](char c) { return static_cast<std::uint32_t>(c - '0'); };
+  // The figures of a run mostly have one or two digits: those are read
+  // without a loop, which costs more than the reading on millions of lines.
+  if (length == 1) {
+    return digit(p[0]);
+  }
+  if (length == 2) {
+    return digit(p[0]) * 10u + digit(p[1]);
+  }
   std::uint32_t value = 0;  // wrapping past 32 bits, as read_figure
-  for (const char* p = line + at; p < line + at + length; ++p) {
-    value = value * 10u + static_cast<std::uint32_t>(*p - '0');
+  for (std::uint32_t i = 0; i < length; ++i) {
+    value = value * 10u + digit(p[i]);
   }
   return value;
 }

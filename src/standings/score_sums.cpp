@@ -81,21 +81,31 @@ void RunSums::add_match(std::span<const MatchPoints> match) {
     in_place = robots_[k] == match[k].robot;
   }
   if (in_place) {
-    for (std::size_t x = 0; x < match.size(); ++x) {
-      RobotCounts& counts = counts_[x];
+    // The cells and counts in locals: the sums stored are 64-bit words that
+    // the compiler would otherwise take to change stride_ and the vectors.
+    Cell* const cells = cells_.data();
+    RobotCounts* const all_counts = counts_.data();
+    const std::size_t stride = stride_;
+    const std::size_t robots = match.size();
+    for (std::size_t x = 0; x < robots; ++x) {
+      RobotCounts& counts = all_counts[x];
       ++counts.games;
       counts.wins += match[x].wins;
       counts.ties += match[x].ties;
+    }
+    for (std::size_t x = 0; x < robots; ++x) {
       const std::int64_t pi = match[x].points;
-      for (std::size_t y = x; y < match.size(); ++y) {
+      Cell* const row = cells + x * stride;
+      for (std::size_t y = x; y < robots; ++y) {
         const std::int64_t pj = match[y].points;
-        Cell& c = cell(x, y);
+        Cell c = row[y];
         ++c.matches;
         c.i += pi;
         c.j += pj;
         c.ii += pi * pi;
         c.jj += pj * pj;
         c.ij += pi * pj;
+        row[y] = c;
       }
     }
     return;

@@ -279,7 +279,7 @@ std::string standings_page(const StandingsResult& result) {
   }
   html += ".</p>\n";
   if (context.partial) {
-    const PlayProgress& partial = *context.partial;
+    const JournalProgress& partial = *context.partial;
     html += "<p class=\"partial\"><strong>Partial:</strong> a play is in progress; " +
             std::to_string(partial.lines_played) + " of " + std::to_string(partial.lines) +
             " lines played as of " + html_escaped(partial.as_of);

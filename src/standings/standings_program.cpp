@@ -70,7 +70,7 @@ class Program {
   std::string file_clash();
   // One reading of every log: the result, or nothing when a log cannot be read.
   std::optional<StandingsResult> read_logs(const std::optional<BatchFacts>& batch, bool& binary);
-  std::optional<PlayProgress> play_progress(const BatchFacts& batch);
+  std::optional<JournalProgress> play_progress(const BatchFacts& batch);
   bool write_files(const StandingsResult& result);
   bool write_file(const std::string& path, const std::string& bytes);
 
@@ -205,7 +205,7 @@ std::optional<StandingsResult> Program::read_logs(const std::optional<BatchFacts
   return result;
 }
 
-std::optional<PlayProgress> Program::play_progress(const BatchFacts& batch) {
+std::optional<JournalProgress> Program::play_progress(const BatchFacts& batch) {
   const std::string path = *options_.batch + ".journal";
   std::unique_ptr<ByteSource> source = system_.disk.open_for_reading(path);
   JournalState journal;
@@ -217,7 +217,7 @@ std::optional<PlayProgress> Program::play_progress(const BatchFacts& batch) {
   if (journal.kind != JournalState::Kind::ours) {
     return std::nullopt;
   }
-  PlayProgress progress;
+  JournalProgress progress;
   progress.lines = batch.lines;
   progress.lines_played = journal.done.count();
   const std::int64_t now = system_.now();
@@ -339,7 +339,7 @@ int Program::run() {
     if (running) {
       result->context.partial = play_progress(*batch);
       if (!result->context.partial) {
-        result->context.partial = PlayProgress{0, batch->lines, result->context.date, {}};
+        result->context.partial = JournalProgress{0, batch->lines, result->context.date, {}};
       }
       result->context.refresh_seconds = *options_.watch_seconds;
     }

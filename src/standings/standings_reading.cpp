@@ -44,9 +44,10 @@ std::size_t printed_entries(std::string_view line) {
   return line.find(": wins=", first + 7) == std::string_view::npos ? 1 : 2;
 }
 
-// The cycles a match header gives ("Match 3:  cycles = 89190:"), 0 when none.
-std::uint64_t header_cycles(std::string_view line) {
-  const std::size_t at = line.find("cycles");
+// The cycles a match header gives ("Match 3:  cycles = 89190:"), 0 when none;
+// no "cycles" stands before `from`.
+std::uint64_t header_cycles(std::string_view line, std::size_t from) {
+  const std::size_t at = line.find("cycles", from);
   if (at == std::string_view::npos) {
     return 0;
   }
@@ -61,11 +62,13 @@ std::uint64_t header_cycles(std::string_view line) {
   return cycles;
 }
 
-// Whether `line` is a match header: "Match", blanks, digits and ':'.
-bool is_match_header(std::string_view line) {
-  const std::size_t at = line.find("Match");
+// Where the ':' of a match header ("Match", blanks, digits and ':') stands in
+// `line`, or npos when it is none.
+std::size_t match_header_end(std::string_view line) {
+  // The simulator writes "Match" at the start: found without a search.
+  const std::size_t at = line.starts_with("Match") ? 0 : line.find("Match");
   if (at == std::string_view::npos) {
-    return false;
+    return std::string_view::npos;
   }
   std::size_t i = at + 5;
   while (i < line.size() && line[i] == ' ') {
@@ -75,7 +78,7 @@ bool is_match_header(std::string_view line) {
   while (i < line.size() && is_digit(line[i])) {
     ++i;
   }
-  return i > digits && i < line.size() && line[i] == ':';
+  return i > digits && i < line.size() && line[i] == ':' ? i : std::string_view::npos;
 }
 
 }  // namespace
@@ -198,16 +201,21 @@ void StandingsReading::read_log(TextReader& log) {
 }
 
 void StandingsReading::on_header(std::string_view line) {
+  const std::size_t header_end = match_header_end(line);
+  // Before a header's ':' that "Match" opens at the start stand only
+  // "Match", blanks and digits: the cycles are looked for after it.
+  const std::size_t cycles_from =
+      header_end != std::string_view::npos && line.starts_with("Match") ? header_end : 0;
   if (starts_a_run(line)) {
     end_run(false);
     start_run();
-  } else if (is_match_header(line)) {
+  } else if (header_end != std::string_view::npos) {
     end_match();
   } else {
     return;
   }
   header_open_ = true;
-  match_cycles_ = header_cycles(line);
+  match_cycles_ = header_cycles(line, cycles_from);
 }
 
 void StandingsReading::start_run() {
@@ -278,20 +286,31 @@ void StandingsReading::end_match() {
     match_.clear();
     return;
   }
-  points_.clear();
-  run_hash_ = mix(run_hash_, match_cycles_);
-  for (std::size_t k = 0; k < match_.size(); ++k) {
-    const Entry& entry = match_[k];
-    const std::uint32_t wins = entry.wins - before_wins_[entry.robot];
-    const std::uint32_t ties = entry.ties - before_ties_[entry.robot];
-    before_wins_[entry.robot] = entry.wins;
-    before_ties_[entry.robot] = entry.ties;
+  // Two million matches come through here: the figures are worked on in
+  // locals, which the stores to the vectors would otherwise make the
+  // compiler load again for every robot.
+  const std::size_t robots = match_.size();
+  points_.resize(robots);
+  const Entry* const entries = match_.data();
+  MatchPoints* const points_out = points_.data();
+  std::uint32_t* const before_wins = before_wins_.data();
+  std::uint32_t* const before_ties = before_ties_.data();
+  const std::int64_t win_points = setup_.rule.win;
+  const std::int64_t tie_points = setup_.rule.tie;
+  std::uint64_t hash = mix(run_hash_, match_cycles_);
+  for (std::size_t k = 0; k < robots; ++k) {
+    const Entry entry = entries[k];
+    const std::uint32_t wins = entry.wins - before_wins[entry.robot];
+    const std::uint32_t ties = entry.ties - before_ties[entry.robot];
+    before_wins[entry.robot] = entry.wins;
+    before_ties[entry.robot] = entry.ties;
     // A log whose figures go back gives a negative outcome, as its tallies do.
-    const std::int64_t points = std::int64_t{setup_.rule.win} * static_cast<std::int32_t>(wins) +
-                                std::int64_t{setup_.rule.tie} * static_cast<std::int32_t>(ties);
-    points_.push_back({entry.robot, points, wins, ties});
-    run_hash_ = mix(mix(run_hash_, entry.robot), (std::uint64_t{wins} << 32) | ties);
+    const std::int64_t points =
+        win_points * static_cast<std::int32_t>(wins) + tie_points * static_cast<std::int32_t>(ties);
+    points_out[k] = {entry.robot, points, wins, ties};
+    hash = mix(mix(hash, entry.robot), (std::uint64_t{wins} << 32) | ties);
   }
+  run_hash_ = hash;
   run_.add_match(points_);
   match_.clear();
 }
@@ -345,7 +364,8 @@ void StandingsReading::end_run(bool log_ends) {
   tallies_.notes.matches += run_.matches();
   // The run's robots (seven bits each, up to four) and a hash of its matches:
   // two runs that print alike have the same fingerprint.
-  std::vector<std::uint32_t> robots = run_.robots();
+  std::vector<std::uint32_t>& robots = sorted_robots_;
+  robots.assign(run_.robots().begin(), run_.robots().end());
   std::sort(robots.begin(), robots.end());
   std::uint64_t who = 0x0FFFFFFF;  // a stranger run: many robots, or far down the roster
   if (robots.size() <= 4 && robots.back() < 127) {

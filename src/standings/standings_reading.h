@@ -113,6 +113,7 @@ class StandingsReading {
   // The whole runs: how many of each width and length, their fingerprints.
   std::map<std::pair<std::size_t, std::uint32_t>, std::uint64_t> run_shapes_;
   std::vector<std::uint64_t> fingerprints_;
+  std::vector<std::uint32_t> sorted_robots_;  // a run's robots in order, kept for its room
   std::uint64_t stride_ = 1;
   std::unordered_set<std::string> outside_;  // names outside the batch file, up to a bound
 };

@@ -91,7 +91,7 @@ struct ReadingNotes {
 };
 
 /// How far a play of the batch file is, from its journal.
-struct PlayProgress {
+struct JournalProgress {
   std::size_t lines_played = 0;
   std::size_t lines = 0;
   std::string as_of;                         ///< a date and time of day
@@ -104,8 +104,8 @@ struct ResultContext {
   std::vector<std::string> logs;  ///< the log names as given
   std::string batch;              ///< the batch file's name, empty without one
   std::string settings;           ///< what the batch lines set, e.g. "-m10 -l200000, 4 a match"
-  std::optional<PlayProgress> partial;  ///< set while a play is in progress
-  std::optional<int> refresh_seconds;   ///< a page of --watch refreshes itself
+  std::optional<JournalProgress> partial;  ///< set while a play is in progress
+  std::optional<int> refresh_seconds;      ///< a page of --watch refreshes itself
 };
 
 /// The whole result.

@@ -82,12 +82,12 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
   return masks;
 }
 
-/// Whether `text` equals `model`, both `size` bytes, save that where
-/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
-inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
-                            std::size_t size) {
+/// Whether every byte of `text` lies between the bytes of `low` and `high` at
+/// its place (as unsigned bytes), all three `size` bytes.
+inline bool within_bounds(const char* text, const char* low, const char* high, std::size_t size) {
   for (std::size_t i = 0; i < size; ++i) {
-    if (text[i] != model[i] && !(may_differ[i] != 0 && text[i] >= '0' && text[i] <= '9')) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < static_cast<unsigned char>(low[i]) || byte > static_cast<unsigned char>(high[i])) {
       return false;
     }
   }
@@ -148,31 +148,25 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
   return masks;
 }
 
-/// Whether `text` equals `model`, both `size` bytes, save that where
-/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
-inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
-                            std::size_t size) {
+/// Whether every byte of `text` lies between the bytes of `low` and `high` at
+/// its place (as unsigned bytes), all three `size` bytes.
+inline bool within_bounds(const char* text, const char* low, const char* high, std::size_t size) {
   if (size < 16) {
-    return portable::same_but_digits(text, model, may_differ, size);
+    return portable::within_bounds(text, low, high, size);
   }
-  const __m128i below_digits = _mm_set1_epi8('0' - 1);
-  const __m128i above_digits = _mm_set1_epi8('9' + 1);
-  const __m128i zero = _mm_setzero_si128();
   // Sixteen bytes a step; the last step overlaps bytes already seen, which for
   // a yes or no costs nothing. Only a line of the very shape passes, so there
-  // is no early way out.
-  const auto allowed = [&](std::size_t at) {
+  // is no early way out. A byte is within its bounds when clamping to them
+  // leaves it alone.
+  const auto within = [&](std::size_t at) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-    const __m128i model_bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(model + at));
-    const __m128i differing = _mm_loadu_si128(reinterpret_cast<const __m128i*>(may_differ + at));
-    const __m128i digits =
-        _mm_and_si128(_mm_cmpgt_epi8(bytes, below_digits), _mm_cmplt_epi8(bytes, above_digits));
-    return _mm_or_si128(_mm_cmpeq_epi8(bytes, model_bytes),
-                        _mm_andnot_si128(_mm_cmpeq_epi8(differing, zero), digits));
+    const __m128i lows = _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + at));
+    const __m128i highs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(high + at));
+    return _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, lows), highs), bytes);
   };
-  __m128i all = allowed(size - 16);
+  __m128i all = within(size - 16);
   for (std::size_t at = 0; at + 16 < size; at += 16) {
-    all = _mm_and_si128(all, allowed(at));
+    all = _mm_and_si128(all, within(at));
   }
   return _mm_movemask_epi8(all) == 0xffff;
 }
@@ -192,11 +186,10 @@ ByteMasks classify_bytes(const char* bytes, std::size_t count, const std::array<
   return portable::classify_bytes(bytes, count, set, lowest, highest);
 }
 
-/// Whether `text` equals `model`, both `size` bytes, save that where
-/// `may_differ` holds a nonzero byte `text` may hold any digit instead.
-inline bool same_but_digits(const char* text, const char* model, const char* may_differ,
-                            std::size_t size) {
-  return portable::same_but_digits(text, model, may_differ, size);
+/// Whether every byte of `text` lies between the bytes of `low` and `high` at
+/// its place (as unsigned bytes), all three `size` bytes.
+inline bool within_bounds(const char* text, const char* low, const char* high, std::size_t size) {
+  return portable::within_bounds(text, low, high, size);
 }
 
 #endif

@@ -63,10 +63,25 @@ TEST(ByteScanTest, ClassifiesBlocksOfUpTo64Bytes) {
   EXPECT_EQ(high.in_range, std::uint64_t{0b110} << 11);
 }
 
+// The bounds of a line's shape: its own bytes, or any digit where `digits`
+// holds a nonzero byte.
+std::pair<std::string, std::string> bounds_of(const std::string& model, const std::string& digits) {
+  std::string low = model;
+  std::string high = model;
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    if (digits[i] != 0) {
+      low[i] = '0';
+      high[i] = '9';
+    }
+  }
+  return {low, high};
+}
+
 TEST(ByteScanTest, TellsATextFromItsModelButForDigitsWhereTheyMayDiffer) {
   const std::string model = "   (1)      sniper.r: wins=12 ties=0  \t   (2)        rook.r: wins=3";
   std::string differ(model.size(), '\0');
   for (const std::size_t at : {27u, 28u, 35u, 66u}) differ[at] = 1;  // the figures' digits
+  const auto [low, high] = bounds_of(model, differ);
   struct Case {
     const char* name;
     std::string text;
@@ -87,10 +102,9 @@ TEST(ByteScanTest, TellsATextFromItsModelButForDigitsWhereTheyMayDiffer) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.text.size(), model.size()) << c.name;
-    EXPECT_EQ(same_but_digits(c.text.data(), model.data(), differ.data(), model.size()), c.same)
+    EXPECT_EQ(within_bounds(c.text.data(), low.data(), high.data(), model.size()), c.same)
         << c.name;
-    EXPECT_EQ(portable::same_but_digits(c.text.data(), model.data(), differ.data(), model.size()),
-              c.same)
+    EXPECT_EQ(portable::within_bounds(c.text.data(), low.data(), high.data(), model.size()), c.same)
         << c.name;
   }
 }
@@ -129,8 +143,9 @@ TEST(ByteScanTest, TheFastScannersEqualTheirPortableTwinsOnRandomBytes) {
       model[random() % size] = "0x9/:"[random() % 5];
       differ[random() % size] = static_cast<char>(random() % 2);
     }
-    ASSERT_EQ(same_but_digits(begin, model.data(), differ.data(), size),
-              portable::same_but_digits(begin, model.data(), differ.data(), size))
+    const auto [lows, highs] = bounds_of(model, differ);
+    ASSERT_EQ(within_bounds(begin, lows.data(), highs.data(), size),
+              portable::within_bounds(begin, lows.data(), highs.data(), size))
         << round;
   }
 }
