@@ -61,7 +61,7 @@ TEST(CommitQueue, TheRunsHandedOverAreCommittedOnceInTheirOrderByTheirOwnThread)
   EXPECT_FALSE(state.moments.empty());
 }
 
-TEST(CommitQueue, ALogThatCannotBeWrittenStopsTheCommitsAndSaysWhy) {
+TEST(CommitQueue, AFullDiskStopsTheCommitsAndSaysWhy) {
   Handed handed;
   const Status started = handed.journal.start_afresh(journal_header("1 2"), LineSet(LINES));
   ASSERT_TRUE(started) << started.error();
@@ -69,7 +69,12 @@ TEST(CommitQueue, ALogThatCannotBeWrittenStopsTheCommitsAndSaysWhy) {
   CommitQueue commits(handed.disk, handed.journal, handed.system.start_worker());
   handed.hand_over(commits);  // never waits once the commits stopped
   commits.wait();
-  EXPECT_EQ(commits.failure(), "cannot append to 'a.log': No space left on device");
+  // Which write meets the full disk first, a log's or the journal's, depends
+  // on how the runs fell into groups, which the thread's pace decides.
+  const std::string failure = commits.failure();
+  EXPECT_TRUE(failure == "cannot append to 'a.log': No space left on device" ||
+              failure == "cannot write 'start.journal': No space left on device")
+      << failure;
   EXPECT_LT(commits.committed(), LINES);
   std::unique_ptr<ByteSource> source = handed.disk.open_for_reading("start.journal");
   const JournalState state = read_journal(source.get(), journal_header("1 2"), LINES);
