@@ -57,7 +57,15 @@ int fuzz_one_input(const std::uint8_t* data, std::size_t size) {
   const std::size_t cut = bytes.empty() ? 0 : data[1] * bytes.size() / 255;
   const JournalState torn = read(bytes.substr(0, cut), lines);
   check_lines(torn, lines);
-  if (whole.kind == JournalState::Kind::ours) {
+  // A record the journal writes holds " ;" at its end only, so a cut one
+  // never reads as whole; a line of other bytes may hold " ;" inside, and
+  // cut there it reads as a record the whole line is not.
+  const std::string_view kept(bytes.data(), cut);
+  const std::size_t last_start =
+      kept.rfind('\n') == std::string_view::npos ? 0 : kept.rfind('\n') + 1;
+  const bool cut_inside_a_mark =
+      cut < bytes.size() && bytes[cut] != '\n' && kept.substr(last_start).ends_with(" ;");
+  if (whole.kind == JournalState::Kind::ours && !cut_inside_a_mark) {
     if (torn.kind == JournalState::Kind::foreign) __builtin_trap();
     for (std::size_t line = 1; line <= lines; ++line) {
       if (torn.done.contains(line) && !whole.done.contains(line)) __builtin_trap();
