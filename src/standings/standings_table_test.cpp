@@ -82,5 +82,58 @@ TEST(StandingsTable, NamesTheFirstDuplicatesAndCountsTheOthers) {
       << text;
 }
 
+// Past 30 robots a matrix is too wide for a terminal: each robot's best and
+// worst opponent is said instead, by its share of the points of their matches.
+TEST(StandingsTable, PastThirtyRobotsSaysEachOnesBestAndWorstOpponent) {
+  StandingsResult result;
+  constexpr std::size_t ROBOTS = 31;
+  for (std::size_t i = 0; i < ROBOTS; ++i) {
+    RobotStanding robot;
+    robot.name = "r" + std::to_string(i) + ".r";
+    robot.games = 60;
+    result.robots.push_back(robot);
+  }
+  // Each robot takes more of the points the farther below it the other stands.
+  for (std::size_t a = 0; a < ROBOTS; ++a) {
+    for (std::size_t b = a + 1; b < ROBOTS; ++b) {
+      PairStanding pair;
+      pair.a = a;
+      pair.b = b;
+      pair.matches = 4;
+      pair.share = 50.0 + static_cast<double>(b - a);
+      result.pairs.push_back(pair);
+    }
+  }
+  const std::string text = standings_text(result);
+  EXPECT_EQ(text.find("Head to head: the share"), std::string::npos) << text;
+  EXPECT_NE(text.find("best against r30.r (80.0 %), worst against r1.r (51.0 %)"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("best against r29.r (49.0 %), worst against r0.r (20.0 %)"),
+            std::string::npos)
+      << text;
+}
+
+// While robots have played different shares of the matches their lines plan,
+// the table says that its order is by points per match.
+TEST(StandingsTable, SaysWhenThePlayIsPartial) {
+  for (const bool partial : {false, true}) {
+    StandingsResult result;
+    for (const char* name : {"a.r", "b.r"}) {
+      RobotStanding robot;
+      robot.name = name;
+      robot.games = 10;
+      robot.planned_games = 10;
+      result.robots.push_back(robot);
+    }
+    if (partial) result.robots[1].games = 5;
+    const std::string text = standings_text(result);
+    EXPECT_EQ(text.find("Partial: robots have played different shares of their matches") !=
+                  std::string::npos,
+              partial)
+        << text;
+  }
+}
+
 }  // namespace
 }  // namespace zentorio
