@@ -9,12 +9,14 @@
 #include "platform/whole_file.h"
 #include "play/batch_reading.h"
 #include "play/commit_queue.h"
+#include "play/compile_check.h"
 #include "play/host_list.h"
 #include "play/journal.h"
 #include "play/play_options.h"
 #include "play/play_order.h"
 #include "play/play_progress.h"
 #include "play/play_status.h"
+#include "play/play_words.h"
 #include "play/recovery.h"
 #include "play/remote_runner.h"
 #include "play/run_check.h"
@@ -29,84 +31,9 @@ namespace {
 constexpr std::int64_t SECOND = 1000000000;
 // The journal notes the lines played at most this often, for --status.
 constexpr std::int64_t MOMENT_EVERY = 10 * SECOND;
-// Of the lines naming a robot, so many are listed (the batch keeps one more,
-// for the "...").
-constexpr std::size_t LINES_LISTED = FIRST_LINES_KEPT - 1;
 // The most matches a line may ask for: past a signed 32-bit count, a
 // simulator's count may wrap round to none, its full-screen mode.
 constexpr std::uint64_t MAX_REPETITIONS = 2147483647;
-// Exit statuses.
-constexpr int PLAYED = 0;
-constexpr int NOT_ALL_PLAYED = 1;
-constexpr int NOTHING_PLAYED = 2;
-
-/// Ends the play with `code`, its message written already.
-struct PlayStop {
-  int code;
-};
-
-std::string quoted(std::string_view name) { return "'" + shown_text(name) + "'"; }
-
-std::string lines_text(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " line" : " lines");
-}
-
-/// The player's words: results on standard output, the rest on standard
-/// error, with the progress line taken off a terminal before each.
-class Words {
- public:
-  explicit Words(OperatingSystem& os) : os_(os) {}
-  void out(std::string_view text) {
-    clear_progress();
-    os_.write_standard_output(text);
-  }
-  void err(std::string_view line) {
-    clear_progress();
-    os_.write_standard_error("zentorio-play: " + std::string(line) + "\n");
-  }
-  /// Writes `message` and ends the play with exit status 2: nothing was played.
-  [[noreturn]] void refuse(std::string_view message) {
-    err(message);
-    throw PlayStop{NOTHING_PLAYED};
-  }
-  void progress(const std::string& text) {
-    if (!text.empty()) os_.write_standard_error(text);
-  }
-  void clear_progress() {
-    if (progress_) os_.write_standard_error(progress_->clear());
-  }
-  void follow(PlayProgress* progress) { progress_ = progress; }
-
- private:
-  OperatingSystem& os_;
-  PlayProgress* progress_ = nullptr;
-};
-
-// The first lines naming robot number `robot`: "1, 3, 5, ...".
-std::string lines_naming(const Batch& batch, std::uint32_t robot) {
-  std::string lines;
-  std::size_t listed = 0;
-  for (const std::uint32_t line : batch.first_lines_of_robot(robot)) {
-    if (listed++ == LINES_LISTED) {
-      return lines + ", ...";
-    }
-    lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-  }
-  return lines;
-}
-
-// Robots named in a message: "'a.r'", "'a.r' and 'b.r'", "'a.r', 'b.r', ... and 4 more".
-std::string robots_text(const std::vector<std::string>& names) {
-  constexpr std::size_t NAMED = 5;
-  std::string text;
-  const std::size_t named = names.size() > NAMED + 1 ? NAMED : names.size();
-  for (std::size_t i = 0; i < named; ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += quoted(names[i]);
-  }
-  if (named < names.size()) text += " and " + std::to_string(names.size() - named) + " more";
-  return text;
-}
 
 std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
   return batch.first_line_of_log(log);
@@ -154,6 +81,13 @@ std::optional<int> small_count(const std::string& text) {
 // The wall clock in seconds since the epoch, as the journal notes its moments.
 std::int64_t wall_seconds(Clock& clock) { return clock.wall_nanoseconds() / SECOND; }
 
+// The places as the dispatcher takes them.
+std::vector<Runner*> runners_of(const std::vector<std::unique_ptr<Runner>>& places) {
+  std::vector<Runner*> runners;
+  for (const auto& place : places) runners.push_back(place.get());
+  return runners;
+}
+
 /// One run of the player.
 class Play {
  public:
@@ -181,7 +115,6 @@ class Play {
   void check_logs();
   void check_repetitions();
   void set_up_places();
-  void compile_robots();
   void recover();
   void lock_logs(bool create);
   void create_cr();
@@ -534,104 +467,6 @@ void Play::set_up_places() {
   }
 }
 
-void Play::compile_robots() {
-  const Batch& batch = reading_.batch;
-  const std::vector<std::string>& robots = batch.robot_names();
-  std::vector<Runner*> runners;
-  for (auto& place : places_) runners.push_back(place.get());
-  // The robots of the lines still to play, each once.
-  std::vector<bool> wanted(robots.size(), false);
-  std::size_t wanted_count = 0;
-  for (std::size_t line = 1; line <= batch.size() && wanted_count < robots.size(); ++line) {
-    if (journal_.done.contains(line)) continue;
-    const LineRobots in = batch.robots(line);
-    for (std::size_t i = 0; i < in.count; ++i) {
-      wanted_count += !wanted[in.numbers[i]];
-      wanted[in.numbers[i]] = true;
-    }
-  }
-  std::deque<Job> jobs;
-  for (std::size_t i = 0; i < robots.size(); ++i) {
-    if (wanted[i]) jobs.push_back(Job{i, true, {"crobots", "-c", robots[i]}});
-  }
-  std::map<std::size_t, JobResult> verdicts;
-  DispatchWork work;
-  work.next_job = [&]() -> std::optional<Job> {
-    if (jobs.empty()) return std::nullopt;
-    Job job = std::move(jobs.front());
-    jobs.pop_front();
-    return job;
-  };
-  work.give_back = [&](Job job) { jobs.push_front(std::move(job)); };
-  work.finished = [&](JobResult& result) {
-    verdicts[result.job.id] = std::move(result);
-    return true;
-  };
-  work.after_results = [] { return true; };
-  work.complain = [&](std::string_view text) { words_.err(text); };
-  const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
-  if (end == DispatchEnd::signalled) {
-    words_.err("interrupted; the same command plays the lines left");
-    throw PlayStop{128 + system_.waiter.stop_signal()};
-  }
-  if (end != DispatchEnd::done) {
-    words_.err(
-        "every machine of the play is gone before a line was played; the same command "
-        "plays the lines left");
-    throw PlayStop{NOT_ALL_PLAYED};
-  }
-  std::vector<std::string> not_compiled;
-  std::vector<std::string> no_verdict;
-  for (auto& [robot, result] : verdicts) {
-    const std::string& name = robots[robot];
-    const CompileVerdict verdict = compile_verdict(result.run);
-    if (verdict == CompileVerdict::compiled) continue;
-    // Of a robot that does not compile, the words that say so (the banner on
-    // the other output is the same for every robot); else all it said.
-    const std::string& output = result.run.output;
-    std::string said =
-        verdict == CompileVerdict::unknown ? said_excerpt(output) + said_excerpt(result.run.errors)
-        : output.find("could not compile") != std::string::npos ? said_excerpt(output)
-                                                                : said_excerpt(result.run.errors);
-    if (!said.empty()) said.pop_back();
-    const std::string lines = lines_naming(reading_.batch, static_cast<std::uint32_t>(robot));
-    if (verdict == CompileVerdict::not_compiled) {
-      not_compiled.push_back(name);
-      words_.err("the robot " + quoted(name) + " does not compile (named in line " + lines +
-                 "); the simulator says:\n" + said);
-    } else {
-      no_verdict.push_back(name);
-      words_.err("the simulator's check of the robot " + quoted(name) + " (crobots -c, " +
-                 (result.run.exit_code ? "exit status " + std::to_string(*result.run.exit_code)
-                                       : std::string("no exit status")) +
-                 ") says neither that it compiled nor that it could not (named in line " + lines +
-                 ")" + (said.empty() ? std::string() : ":\n" + said));
-    }
-  }
-  if (not_compiled.empty() && no_verdict.empty()) {
-    return;
-  }
-  // What stays on the screen after a long listing: which robots, and what to do.
-  std::string advice = quoted(options_.batch) + " is not played: no line was run.";
-  if (!not_compiled.empty()) {
-    const bool one = not_compiled.size() == 1;
-    advice += std::string(one ? " Mend the robot " : " Mend the robots ") +
-              robots_text(not_compiled) + " (crobots -c " +
-              (one ? quoted(not_compiled.front()) : std::string("NAME")) +
-              " shows all that the simulator says), or have the creator write the batch file "
-              "without " +
-              (one ? "it" : "them") + "; then the same command plays it.";
-  }
-  if (!no_verdict.empty()) {
-    advice += " For " + robots_text(no_verdict) +
-              ", see that the crobots on the PATH of every machine of the play is the "
-              "simulator: crobots -c " +
-              quoted(no_verdict.front()) + " ends with " +
-              quoted(no_verdict.front() + " compiled without errors") + ".";
-  }
-  words_.refuse(advice);
-}
-
 void Play::recover() {
   const Batch& batch = reading_.batch;
   const RecoveryPlan plan = plan_recovery(system_.disk, journal_.open_intents,
@@ -717,8 +552,7 @@ int Play::play_lines() {
   stop_if_signalled();
   // What reading and ordering a large batch file took is not kept for the play.
   system_.os.release_free_memory();
-  std::vector<Runner*> runners;
-  for (auto& place : places_) runners.push_back(place.get());
+  std::vector<Runner*> runners = runners_of(places_);
   started_ = system_.clock.steady_nanoseconds();
   PlayProgress progress(options_.batch, batch.size(), before_, started_,
                         system_.os.standard_error_is_terminal());
@@ -878,7 +712,8 @@ int Play::run() {
     return PLAYED;
   }
   set_up_places();
-  compile_robots();
+  check_compiles(CompileCheck{reading_.batch, journal_.done, options_.batch}, runners_of(places_),
+                 system_.waiter, told_, words_);
   lock_logs(true);
   create_cr();
   // The append that a kill may have cut is undone before the journal forgets it.
