@@ -16,6 +16,7 @@
 #include "play/play_order.h"
 #include "play/play_progress.h"
 #include "play/play_status.h"
+#include "play/play_summary.h"
 #include "play/play_words.h"
 #include "play/recovery.h"
 #include "play/remote_runner.h"
@@ -78,9 +79,6 @@ std::optional<int> small_count(const std::string& text) {
   return value;
 }
 
-// The wall clock in seconds since the epoch, as the journal notes its moments.
-std::int64_t wall_seconds(Clock& clock) { return clock.wall_nanoseconds() / SECOND; }
-
 // The places as the dispatcher takes them.
 std::vector<Runner*> runners_of(const std::vector<std::unique_ptr<Runner>>& places) {
   std::vector<Runner*> runners;
@@ -120,7 +118,6 @@ class Play {
   void create_cr();
   void start_journal();
   int play_lines();
-  int summary(int ended_by, bool commit_failed, bool places_gone);
 
   const PlayOptions& options_;
   PlayerSystem& system_;
@@ -135,15 +132,11 @@ class Play {
   BatchReading reading_;
   JournalState journal_;
   std::vector<std::size_t> recovered_whole_;
-  std::size_t before_ = 0;   // lines played by earlier plays
-  std::size_t pending_ = 0;  // lines this play is to play
   std::string scratch_;
   std::vector<std::unique_ptr<Runner>> places_;
   ToldPlaces told_;
   std::unique_ptr<JournalFile> journal_file_;
-  std::int64_t started_ = 0;
-  std::size_t played_ = 0;
-  std::size_t failed_ = 0;
+  PlayTally tally_;
 };
 
 // A stop signal that came during a step that does not wait (reading or
@@ -553,14 +546,14 @@ int Play::play_lines() {
   // What reading and ordering a large batch file took is not kept for the play.
   system_.os.release_free_memory();
   std::vector<Runner*> runners = runners_of(places_);
-  started_ = system_.clock.steady_nanoseconds();
-  PlayProgress progress(options_.batch, batch.size(), before_, started_,
+  tally_.started = system_.clock.steady_nanoseconds();
+  PlayProgress progress(options_.batch, batch.size(), tally_.before, tally_.started,
                         system_.os.standard_error_is_terminal());
   words_.follow(&progress);
   std::vector<FinishedRun> ready;
-  std::int64_t last_moment = started_;
-  if (const Status noted =
-          journal_file_->append(moment_record(true, {wall_seconds(system_.clock), before_}), false);
+  std::int64_t last_moment = tally_.started;
+  if (const Status noted = journal_file_->append(
+          moment_record(true, {wall_seconds(system_.clock), tally_.before}), false);
       !noted) {
     words_.refuse("cannot write " + quoted(journal_path_) + ": " + noted.error());
   }
@@ -598,7 +591,7 @@ int Play::play_lines() {
       ready.push_back(FinishedRun{result.job.id, line.log, std::move(result.run.output)});
       return true;
     }
-    ++failed_;
+    ++tally_.failed;
     const std::string number = std::to_string(result.job.id);
     words_.err("line " + number + " failed (" + failure +
                "), not appended: " + shown_text(batch_line_text(line)));
@@ -614,64 +607,27 @@ int Play::play_lines() {
     commits.add(std::move(ready));
     ready.clear();
     if (commits_stopped()) return false;
-    played_ = commits.committed();
+    tally_.played = commits.committed();
     const std::int64_t now = system_.clock.steady_nanoseconds();
     if (now - last_moment >= MOMENT_EVERY) {
       last_moment = now;
-      commits.note(moment_record(false, {wall_seconds(system_.clock), before_ + played_, failed_}));
+      commits.note(moment_record(
+          false, {wall_seconds(system_.clock), tally_.before + tally_.played, tally_.failed}));
     }
-    words_.progress(progress.update(played_, failed_, now));
+    words_.progress(progress.update(tally_.played, tally_.failed, now));
     return true;
   };
   work.complain = [&](std::string_view text) { words_.err(text); };
   const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
   commits.wait();
   commits_stopped();
-  played_ = commits.committed();
+  tally_.played = commits.committed();
   words_.clear_progress();
   words_.follow(nullptr);
   const int signal = end == DispatchEnd::signalled ? system_.waiter.stop_signal() : 0;
-  return summary(signal, commit_failed, end == DispatchEnd::places_gone);
-}
-
-int Play::summary(int ended_by, bool commit_failed, bool places_gone) {
-  const std::int64_t seconds = (system_.clock.steady_nanoseconds() - started_) / SECOND;
-  const std::size_t left = pending_ - played_ - failed_;
-  std::string summary = lines_text(played_) + " played, " + std::to_string(failed_) + " failed";
-  if (left > 0) summary += ", " + std::to_string(left) + " not run";
-  summary += ", " + duration_text(seconds);
-  if (before_ > 0) summary += " (" + lines_text(before_) + " played before)";
-  words_.out("zentorio-play: " + options_.batch + ": " + summary + "\n");
-  if (failed_ > 0 && !commit_failed) {
-    // For --status after the play: the last moment noted may be older than
-    // the last failure. Only a message depends on it, so a journal that
-    // cannot take it changes nothing else.
-    static_cast<void>(journal_file_->append(
-        moment_record(false, {wall_seconds(system_.clock), before_ + played_, failed_}), false));
-  }
-  // The failed lines are not done in the journal: the next play plays them.
-  const std::string and_failed =
-      failed_ == 0 ? std::string() : ", the " + lines_text(failed_) + " that failed among them";
-  if (commit_failed) {
-    words_.err("the play stopped; the same command plays the lines left" + and_failed);
-    return NOT_ALL_PLAYED;
-  }
-  if (ended_by != 0) {
-    if (left > 0 || failed_ > 0) {
-      words_.err("interrupted; the same command plays the lines left" + and_failed);
-    }
-    return 128 + ended_by;
-  }
-  if (places_gone) {
-    words_.err("every machine of the play is gone; the same command plays the lines left" +
-               and_failed);
-    return NOT_ALL_PLAYED;
-  }
-  if (failed_ > 0) {
-    words_.err(lines_text(failed_) + " failed, each named above with why; the same command " +
-               (failed_ == 1 ? "plays it" : "plays them") + " again");
-  }
-  return played_ == pending_ ? PLAYED : NOT_ALL_PLAYED;
+  return play_summary(options_.batch, tally_,
+                      PlayEnd{signal, commit_failed, end == DispatchEnd::places_gone},
+                      *journal_file_, system_.clock, words_);
 }
 
 int Play::run() {
@@ -700,9 +656,9 @@ int Play::run() {
   check_robot_files();
   check_logs();
   lock_logs(false);
-  before_ = journal_.done.count();
-  pending_ = batch.size() - before_;
-  if (pending_ == 0) {
+  tally_.before = journal_.done.count();
+  tally_.pending = batch.size() - tally_.before;
+  if (tally_.pending == 0) {
     if (batch.size() == 0) {
       words_.out("zentorio-play: " + options_.batch + ": 0 lines played, 0 failed, 0 s\n");
     } else {
@@ -718,12 +674,13 @@ int Play::run() {
   create_cr();
   // The append that a kill may have cut is undone before the journal forgets it.
   recover();
-  before_ = journal_.done.count();
-  pending_ = batch.size() - before_;
+  tally_.before = journal_.done.count();
+  tally_.pending = batch.size() - tally_.before;
   start_journal();
-  if (before_ > 0) {
-    words_.err(options_.batch + ": " + std::to_string(before_) + " of " + lines_text(batch.size()) +
-               " played before; this play plays the " + lines_text(pending_) + " left");
+  if (tally_.before > 0) {
+    words_.err(options_.batch + ": " + std::to_string(tally_.before) + " of " +
+               lines_text(batch.size()) + " played before; this play plays the " +
+               lines_text(tally_.pending) + " left");
   }
   return play_lines();
 }
