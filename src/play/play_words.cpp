@@ -57,4 +57,11 @@ void Words::clear_progress() {
   if (progress_) os_.write_standard_error(progress_->clear());
 }
 
+void stop_if_signalled(EventWaiter& waiter, Words& words) {
+  if (const int signal = waiter.stop_signal(); signal != 0) {
+    words.err("interrupted; the same command plays the lines left");
+    throw PlayStop{128 + signal};
+  }
+}
+
 }  // namespace zentorio

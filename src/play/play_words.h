@@ -9,6 +9,7 @@
 
 #include "platform/operating_system.h"
 #include "play/batch.h"
+#include "play/dispatcher.h"
 #include "play/play_progress.h"
 
 namespace zentorio {
@@ -61,5 +62,9 @@ class Words {
   OperatingSystem& os_;
   PlayProgress* progress_ = nullptr;
 };
+
+/// Ends the play when a stop signal came during a step that does not wait
+/// (reading or ordering a large batch file), as soon as the step gives back.
+void stop_if_signalled(EventWaiter& waiter, Words& words);
 
 }  // namespace zentorio

@@ -8,20 +8,17 @@
 
 #include "platform/whole_file.h"
 #include "play/batch_reading.h"
-#include "play/commit_queue.h"
 #include "play/compile_check.h"
 #include "play/host_list.h"
 #include "play/journal.h"
+#include "play/play_loop.h"
 #include "play/play_options.h"
-#include "play/play_order.h"
-#include "play/play_progress.h"
 #include "play/play_status.h"
 #include "play/play_summary.h"
 #include "play/play_words.h"
 #include "play/recovery.h"
 #include "play/remote_runner.h"
 #include "play/run_check.h"
-#include "play/said_excerpt.h"
 #include "text/checksum.h"
 #include "text/program_exit.h"
 
@@ -29,9 +26,6 @@ namespace zentorio {
 
 namespace {
 
-constexpr std::int64_t SECOND = 1000000000;
-// The journal notes the lines played at most this often, for --status.
-constexpr std::int64_t MOMENT_EVERY = 10 * SECOND;
 // The most matches a line may ask for: past a signed 32-bit count, a
 // simulator's count may wrap round to none, its full-screen mode.
 constexpr std::uint64_t MAX_REPETITIONS = 2147483647;
@@ -106,7 +100,6 @@ class Play {
 
  private:
   void check_tools();
-  void stop_if_signalled();
   void read_the_batch();
   int status();
   void check_robot_files();
@@ -117,7 +110,6 @@ class Play {
   void lock_logs(bool create);
   void create_cr();
   void start_journal();
-  int play_lines();
 
   const PlayOptions& options_;
   PlayerSystem& system_;
@@ -136,17 +128,7 @@ class Play {
   std::vector<std::unique_ptr<Runner>> places_;
   ToldPlaces told_;
   std::unique_ptr<JournalFile> journal_file_;
-  PlayTally tally_;
 };
-
-// A stop signal that came during a step that does not wait (reading or
-// ordering a large batch file) ends the play as soon as the step gives back.
-void Play::stop_if_signalled() {
-  if (const int signal = system_.waiter.stop_signal(); signal != 0) {
-    words_.err("interrupted; the same command plays the lines left");
-    throw PlayStop{128 + signal};
-  }
-}
 
 void Play::check_tools() {
   if (!options_.hosts.empty()) {
@@ -189,7 +171,7 @@ void Play::read_the_batch() {
   } catch (const RunTimeError&) {
     words_.refuse("cannot read " + quoted(options_.batch));
   }
-  stop_if_signalled();
+  stop_if_signalled(system_.waiter, words_);
   if (reading_.problem_count > 0) {
     for (const std::string& problem : reading_.problems) words_.err(problem);
     if (reading_.problem_count > reading_.problems.size()) {
@@ -537,99 +519,6 @@ void Play::start_journal() {
   }
 }
 
-int Play::play_lines() {
-  const Batch& batch = reading_.batch;
-  PlayOrder order = options_.in_order
-                        ? PlayOrder::batch_order(batch, journal_.done)
-                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum));
-  stop_if_signalled();
-  // What reading and ordering a large batch file took is not kept for the play.
-  system_.os.release_free_memory();
-  std::vector<Runner*> runners = runners_of(places_);
-  tally_.started = system_.clock.steady_nanoseconds();
-  PlayProgress progress(options_.batch, batch.size(), tally_.before, tally_.started,
-                        system_.os.standard_error_is_terminal());
-  words_.follow(&progress);
-  std::vector<FinishedRun> ready;
-  std::int64_t last_moment = tally_.started;
-  if (const Status noted = journal_file_->append(
-          moment_record(true, {wall_seconds(system_.clock), tally_.before}), false);
-      !noted) {
-    words_.refuse("cannot write " + quoted(journal_path_) + ": " + noted.error());
-  }
-  // From here the journal and the logs are written by the commits' own
-  // thread: a place whose run ended gets its next line while the disk syncs.
-  CommitQueue commits(system_.disk, *journal_file_, system_.os.start_worker());
-  bool commit_failed = false;
-  auto commits_stopped = [&] {
-    if (commit_failed) return true;
-    const std::string failure = commits.failure();
-    if (failure.empty()) return false;
-    words_.err(failure);
-    commit_failed = true;
-    return true;
-  };
-
-  DispatchWork work;
-  work.next_job = [&]() -> std::optional<Job> {
-    const std::optional<std::size_t> line = order.next(system_.clock.steady_nanoseconds());
-    if (!line) return std::nullopt;
-    const BatchLine text = batch.line(*line);
-    Job job{*line, false, {"crobots", "-m" + text.repetitions, "-l" + text.cycles}};
-    job.argv.insert(job.argv.end(), text.robots.begin(), text.robots.end());
-    return job;
-  };
-  work.give_back = [&](Job job) { order.give_back(job.id, system_.clock.steady_nanoseconds()); };
-  work.held_until = [&] { return order.held_until(); };
-  work.finished = [&](JobResult& result) {
-    order.ended(result.job.id, system_.clock.steady_nanoseconds());
-    const BatchLine line = batch.line(result.job.id);
-    const std::string failure =
-        run_failure(result.run, RunAsked{line.robots, matches_asked(line.repetitions)},
-                    options_.timeout_seconds.value_or(0));
-    if (failure.empty()) {
-      ready.push_back(FinishedRun{result.job.id, line.log, std::move(result.run.output)});
-      return true;
-    }
-    ++tally_.failed;
-    const std::string number = std::to_string(result.job.id);
-    words_.err("line " + number + " failed (" + failure +
-               "), not appended: " + shown_text(batch_line_text(line)));
-    // What the simulator said on its error output tells why, after the
-    // banner it writes every time; for the runs that played it is only that.
-    if (std::string said = said_excerpt(result.run.errors); !said.empty()) {
-      said.pop_back();
-      words_.err("line " + number + ", the simulator says:\n" + said);
-    }
-    return true;
-  };
-  work.after_results = [&] {
-    commits.add(std::move(ready));
-    ready.clear();
-    if (commits_stopped()) return false;
-    tally_.played = commits.committed();
-    const std::int64_t now = system_.clock.steady_nanoseconds();
-    if (now - last_moment >= MOMENT_EVERY) {
-      last_moment = now;
-      commits.note(moment_record(
-          false, {wall_seconds(system_.clock), tally_.before + tally_.played, tally_.failed}));
-    }
-    words_.progress(progress.update(tally_.played, tally_.failed, now));
-    return true;
-  };
-  work.complain = [&](std::string_view text) { words_.err(text); };
-  const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
-  commits.wait();
-  commits_stopped();
-  tally_.played = commits.committed();
-  words_.clear_progress();
-  words_.follow(nullptr);
-  const int signal = end == DispatchEnd::signalled ? system_.waiter.stop_signal() : 0;
-  return play_summary(options_.batch, tally_,
-                      PlayEnd{signal, commit_failed, end == DispatchEnd::places_gone},
-                      *journal_file_, system_.clock, words_);
-}
-
 int Play::run() {
   if (options_.help) {
     words_.out(PLAY_USAGE);
@@ -656,9 +545,10 @@ int Play::run() {
   check_robot_files();
   check_logs();
   lock_logs(false);
-  tally_.before = journal_.done.count();
-  tally_.pending = batch.size() - tally_.before;
-  if (tally_.pending == 0) {
+  PlayTally tally;
+  tally.before = journal_.done.count();
+  tally.pending = batch.size() - tally.before;
+  if (tally.pending == 0) {
     if (batch.size() == 0) {
       words_.out("zentorio-play: " + options_.batch + ": 0 lines played, 0 failed, 0 s\n");
     } else {
@@ -674,15 +564,19 @@ int Play::run() {
   create_cr();
   // The append that a kill may have cut is undone before the journal forgets it.
   recover();
-  tally_.before = journal_.done.count();
-  tally_.pending = batch.size() - tally_.before;
+  tally.before = journal_.done.count();
+  tally.pending = batch.size() - tally.before;
   start_journal();
-  if (tally_.before > 0) {
-    words_.err(options_.batch + ": " + std::to_string(tally_.before) + " of " +
+  if (tally.before > 0) {
+    words_.err(options_.batch + ": " + std::to_string(tally.before) + " of " +
                lines_text(batch.size()) + " played before; this play plays the " +
-               lines_text(tally_.pending) + " left");
+               lines_text(tally.pending) + " left");
   }
-  return play_lines();
+  const LinesPlayed played = play_lines(
+      LinesToPlay{batch, journal_.done, options_, cksum_of(reading_.checksum), journal_path_},
+      tally, runners_of(places_), system_.os, system_.waiter, told_, *journal_file_, words_);
+  return play_summary(options_.batch, played.tally, played.end, *journal_file_, system_.clock,
+                      words_);
 }
 
 }  // namespace
