@@ -11,6 +11,7 @@
 #include "play/compile_check.h"
 #include "play/host_list.h"
 #include "play/journal.h"
+#include "play/play_checks.h"
 #include "play/play_loop.h"
 #include "play/play_options.h"
 #include "play/play_status.h"
@@ -25,10 +26,6 @@
 namespace zentorio {
 
 namespace {
-
-// The most matches a line may ask for: past a signed 32-bit count, a
-// simulator's count may wrap round to none, its full-screen mode.
-constexpr std::uint64_t MAX_REPETITIONS = 2147483647;
 
 std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
   return batch.first_line_of_log(log);
@@ -102,9 +99,6 @@ class Play {
   void check_tools();
   void read_the_batch();
   int status();
-  void check_robot_files();
-  void check_logs();
-  void check_repetitions();
   void set_up_places();
   void recover();
   void lock_logs(bool create);
@@ -205,164 +199,6 @@ int Play::status() {
   facts.now_seconds = wall_seconds(system_.clock);
   words_.out(status_text(facts));
   return PLAYED;
-}
-
-void Play::check_robot_files() {
-  const Batch& batch = reading_.batch;
-  bool refused = false;
-  for (std::uint32_t robot = 0; robot < batch.robot_names().size(); ++robot) {
-    const std::string& name = batch.robot_names()[robot];
-    // The simulator plays on without a robot it cannot open, and the
-    // standings would be silently wrong.
-    const std::optional<FileIdentity> identity = system_.disk.identity(name);
-    std::unique_ptr<ByteSource> file = system_.disk.open_for_reading(name);
-    if (!identity || !file || !file->size_in_bytes()) {
-      words_.err("no robot file " + quoted(name) + " (named in line " + lines_naming(batch, robot) +
-                 ")");
-      refused = true;
-      continue;
-    }
-    // Every run of such a robot would fail, hours into the play: its name
-    // comes out of the simulator with garbage after it.
-    if (const std::string printed = printed_name(name); printed.size() > PRINTED_NAME_MAX) {
-      words_.err("the robot file " + quoted(name) +
-                 " has a name the simulator cannot print whole (named in line " +
-                 lines_naming(batch, robot) + "): it prints at most " +
-                 std::to_string(PRINTED_NAME_MAX) +
-                 " characters of a name, from its last '/', and " + quoted(printed) + " has " +
-                 std::to_string(printed.size()) + "; give the file a shorter name");
-      refused = true;
-    }
-    // Sent to other hosts, a robot file goes into the play's directory there
-    // and is removed from it after: its name must stay inside it.
-    if (hosts_ && !hosts_->hosts.empty() &&
-        (name.starts_with('/') || ("/" + name + "/").find("/../") != std::string::npos)) {
-      words_.err("with -S, robot files are named below the current directory, not as " +
-                 quoted(name) + " (line " + lines_naming(batch, robot) + ")");
-      refused = true;
-    }
-  }
-  if (refused) {
-    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
-  }
-}
-
-void Play::check_logs() {
-  const Batch& batch = reading_.batch;
-  // What a log must never be: it would be appended to. Known by identity (a
-  // file that is there, under any name) and by the place a name leads to,
-  // through links, whether a file is there yet or not: a link to nothing
-  // named as a log would become the journal once that is made.
-  std::map<FileIdentity, std::string> others;
-  std::map<std::string, std::string> places;
-  auto note = [&](const std::string& path, const std::string& what, bool follow_last) {
-    if (const auto identity = system_.disk.identity(path)) others.emplace(*identity, what);
-    if (const auto target = system_.os.path_target(path, follow_last))
-      places.emplace(target->path, what);
-  };
-  note(options_.batch, "the batch file itself", true);
-  // The journal is put in place by a rename, which replaces a link there.
-  note(journal_path_, "the journal " + quoted(journal_path_), false);
-  note(journal_path_ + ".new", "the journal's new copy " + quoted(journal_path_ + ".new"), false);
-  for (const std::string& robot : batch.robot_names())
-    note(robot, "the robot file " + quoted(robot), true);
-
-  // cr is every run's standard input: a FIFO would hold each run's start for
-  // ever, and the player makes a missing cr as a file of its own.
-  const std::string cr_is = "the file cr, the simulator's input,";
-  const std::optional<PathTarget> cr = system_.os.path_target("cr", true);
-  if (!cr) {
-    words_.refuse(cr_is + " leads nowhere (links that go round)");
-  }
-  if (cr->kind == TargetKind::missing && cr->through_link) {
-    words_.refuse(cr_is + " is a link to the missing " + quoted(cr->path) +
-                  "; the player makes cr only as a file of its own: remove the link");
-  }
-  if (cr->kind != TargetKind::missing && cr->kind != TargetKind::regular) {
-    words_.refuse(cr_is + " is " + target_kind_text(cr->kind) +
-                  ", not a regular file; the simulator's runs would wait on it");
-  }
-  const std::optional<FileIdentity> cr_identity = system_.disk.identity("cr");
-  const auto cr_other = cr_identity ? others.find(*cr_identity) : others.end();
-  const auto cr_place = places.find(cr->path);
-  if (cr_other != others.end() || cr_place != places.end()) {
-    words_.refuse(cr_is + " is " +
-                  (cr_other != others.end() ? cr_other->second : cr_place->second) +
-                  ": remove it or make it an empty file of its own");
-  }
-  if (cr_identity && !system_.disk.open_for_reading("cr")) {
-    words_.refuse(cr_is + " cannot be read");
-  }
-  note("cr", "the file cr, the simulator's input", true);
-
-  for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
-    const std::string& name = batch.logs()[log];
-    const std::string which =
-        "the log " + quoted(name) + " of line " + std::to_string(first_line_of_log(batch, log));
-    const std::optional<PathTarget> target = system_.os.path_target(name, true);
-    if (!target) {
-      words_.refuse("cannot write " + which +
-                    ": a directory on its way is missing, or its links go round");
-    }
-    if (target->kind != TargetKind::missing && target->kind != TargetKind::regular) {
-      words_.refuse(which + " is " + target_kind_text(target->kind) +
-                    ", not a regular file: the runs appended to it would be lost");
-    }
-    const std::optional<FileIdentity> identity = system_.disk.identity(name);
-    const auto other = identity ? others.find(*identity) : others.end();
-    const auto place = places.find(target->path);
-    if (other != others.end() || place != places.end()) {
-      words_.refuse(which + (target->through_link ? " leads, through a link, to " : " is ") +
-                    (other != others.end() ? other->second : place->second) + ": it is not played");
-    }
-    if (identity) {
-      if (!system_.disk.open_for_appending(name, AppendMode::existing)) {
-        words_.refuse("cannot write " + which);
-      }
-    } else if (!system_.os.is_writable_directory(
-                   target->path.substr(0, target->path.rfind('/') + 1))) {
-      words_.refuse("cannot write " + which);
-    }
-  }
-}
-
-// A run of no matches is the simulator's full-screen mode, which waits at the
-// terminal for ever; a count past what it takes would wrap round.
-void Play::check_repetitions() {
-  const Batch& batch = reading_.batch;
-  struct Wrong {
-    std::string lines;
-    std::size_t listed = 0;
-  };
-  std::map<std::string, Wrong> wrong;
-  const LineForm* last_good = nullptr;
-  for (std::size_t line = 1; line <= batch.size(); ++line) {
-    const LineForm& form = batch.form(line);
-    if (&form == last_good) continue;
-    const std::optional<std::uint64_t> matches = matches_asked(form.repetitions);
-    if (matches && *matches >= 1 && *matches <= MAX_REPETITIONS) {
-      last_good = &form;
-      continue;
-    }
-    Wrong& of = wrong[form.repetitions];
-    if (of.listed++ < LINES_LISTED) {
-      of.lines += (of.lines.empty() ? "" : ", ") + std::to_string(line);
-    } else if (of.listed == LINES_LISTED + 1) {
-      of.lines += ", ...";
-    }
-  }
-  if (wrong.empty()) return;
-  for (const auto& [repetitions, of] : wrong) {
-    const std::optional<std::uint64_t> matches = matches_asked(repetitions);
-    words_.err("-m" + repetitions + " in line " + of.lines +
-               (matches && *matches == 0
-                    ? " asks for no match: the simulator opens its full-screen arena then and "
-                      "waits for ever"
-                    : " asks for more matches than the simulator can count (at most " +
-                          std::to_string(MAX_REPETITIONS) + ")") +
-               "; a line plays -m1 or more");
-  }
-  words_.refuse(quoted(options_.batch) + " is not played: no line was run");
 }
 
 void Play::set_up_places() {
@@ -541,9 +377,11 @@ int Play::run() {
   }
   read_the_batch();
   const Batch& batch = reading_.batch;
-  check_repetitions();
-  check_robot_files();
-  check_logs();
+  const BeforePlay before{reading_.batch, options_.batch, journal_path_,
+                          hosts_ && !hosts_->hosts.empty()};
+  check_repetitions(before, words_);
+  check_robot_files(before, system_.disk, words_);
+  check_logs(before, system_.os, words_);
   lock_logs(false);
   PlayTally tally;
   tally.before = journal_.done.count();
