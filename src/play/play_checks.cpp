@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "platform/path_target.h"
+#include "platform/whole_file.h"
 #include "play/run_check.h"
+#include "text/shown_text.h"
 
 namespace zentorio {
 
@@ -96,6 +98,38 @@ void check_log(const Batch& batch, std::uint32_t log, const Forbidden& forbidden
 
 // A run of no matches is the simulator's full-screen mode, which waits at the
 // terminal for ever; a count past what it takes would wrap round.
+PlayTools check_tools(const PlayOptions& options, OperatingSystem& os, Words& words) {
+  PlayTools tools;
+  if (!options.hosts.empty()) {
+    std::string problem;
+    tools.hosts = read_host_list(options.hosts, problem);
+    if (!tools.hosts) {
+      words.refuse("-S takes hosts in GNU parallel's form (4/alpha,8/beta,:), not '" +
+                   shown_text(options.hosts) + "': " + problem);
+    }
+    tools.plays_here = tools.hosts->plays_here;
+    tools.parallel = os.find_program("parallel");
+    if (tools.parallel.empty()) {
+      words.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
+    }
+    // Read, not run: GNU parallel takes a tenth of a second to start.
+    const std::string program = read_whole_file(os.disk(), tools.parallel);
+    if (program.find("GNU parallel") == std::string::npos &&
+        program.find("GNU Parallel") == std::string::npos) {
+      words.refuse(
+          "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)");
+    }
+    if (os.find_program("perl").empty()) {
+      words.refuse(
+          "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
+    }
+  }
+  if (tools.plays_here && os.find_program("crobots").empty()) {
+    words.refuse("the simulator crobots is not on the PATH");
+  }
+  return tools;
+}
+
 void check_repetitions(const BeforePlay& what, Words& words) {
   const Batch& batch = what.batch;
   struct Wrong {

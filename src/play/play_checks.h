@@ -3,14 +3,28 @@
 // first line runs, each fault named with the lines it is in.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
 #include "platform/operating_system.h"
 #include "play/batch.h"
+#include "play/host_list.h"
+#include "play/play_options.h"
 #include "play/play_words.h"
 
 namespace zentorio {
+
+/// The tools a play needs, found.
+struct PlayTools {
+  std::optional<HostList> hosts;  ///< the hosts of -S, if given
+  bool plays_here = true;         ///< runs are played on this machine
+  std::string parallel;           ///< GNU parallel's path, with -S
+};
+
+/// Reads the hosts of -S and refuses a play whose tools (GNU parallel and
+/// perl with -S, the simulator where it plays here) are not installed.
+PlayTools check_tools(const PlayOptions& options, OperatingSystem& os, Words& words);
 
 /// What the checks before play look at.
 struct BeforePlay {

@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 
-#include "platform/whole_file.h"
 #include "play/batch_reading.h"
 #include "play/compile_check.h"
 #include "play/host_list.h"
@@ -96,7 +95,6 @@ class Play {
   int run();
 
  private:
-  void check_tools();
   void read_the_batch();
   int status();
   void set_up_places();
@@ -109,9 +107,7 @@ class Play {
   PlayerSystem& system_;
   Words words_;
   std::string journal_path_;
-  std::optional<HostList> hosts_;
-  bool plays_here_ = true;
-  std::string parallel_;
+  PlayTools tools_;
   std::unique_ptr<FileLock> batch_lock_;
   std::vector<std::unique_ptr<FileLock>> log_locks_;
   std::set<FileIdentity> locked_logs_;
@@ -123,36 +119,6 @@ class Play {
   ToldPlaces told_;
   std::unique_ptr<JournalFile> journal_file_;
 };
-
-void Play::check_tools() {
-  if (!options_.hosts.empty()) {
-    std::string problem;
-    hosts_ = read_host_list(options_.hosts, problem);
-    if (!hosts_) {
-      words_.refuse("-S takes hosts in GNU parallel's form (4/alpha,8/beta,:), not '" +
-                    shown_text(options_.hosts) + "': " + problem);
-    }
-    plays_here_ = hosts_->plays_here;
-    parallel_ = system_.os.find_program("parallel");
-    if (parallel_.empty()) {
-      words_.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
-    }
-    // Read, not run: GNU parallel takes a tenth of a second to start.
-    const std::string program = read_whole_file(system_.disk, parallel_);
-    if (program.find("GNU parallel") == std::string::npos &&
-        program.find("GNU Parallel") == std::string::npos) {
-      words_.refuse(
-          "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)");
-    }
-    if (system_.os.find_program("perl").empty()) {
-      words_.refuse(
-          "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
-    }
-  }
-  if (plays_here_ && system_.os.find_program("crobots").empty()) {
-    words_.refuse("the simulator crobots is not on the PATH");
-  }
-}
 
 void Play::read_the_batch() {
   std::unique_ptr<ByteSource> source = system_.disk.open_for_reading(options_.batch);
@@ -203,14 +169,14 @@ int Play::status() {
 
 void Play::set_up_places() {
   const std::optional<int> jobs = options_.jobs;
-  if (plays_here_) {
-    const int here = hosts_ && hosts_->runs_here ? *hosts_->runs_here
-                     : jobs                      ? *jobs
-                                                 : system_.os.processor_count();
+  if (tools_.plays_here) {
+    const int here = tools_.hosts && tools_.hosts->runs_here ? *tools_.hosts->runs_here
+                     : jobs                                  ? *jobs
+                                                             : system_.os.processor_count();
     places_.push_back(
         system_.runners.here(static_cast<std::size_t>(here), "cr", options_.timeout_seconds));
   }
-  if (!hosts_ || hosts_->hosts.empty()) {
+  if (!tools_.hosts || tools_.hosts->hosts.empty()) {
     return;
   }
   // The runs' results wait in memory where there is a place for them there,
@@ -239,7 +205,7 @@ void Play::set_up_places() {
   }
   scratch_ = *scratch;
   RemoteSetup setup;
-  setup.parallel = parallel_;
+  setup.parallel = tools_.parallel;
   setup.scratch = scratch_;
   setup.work_directory = ".zentorio-play." + plain_piece(system_.os.host_name()) + "." + key;
   setup.play_token = std::to_string(system_.os.process_number()) + "-" +
@@ -255,7 +221,7 @@ void Play::set_up_places() {
     setup.ssh =
         "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
         "-o ServerAliveCountMax=3";
-    if (scratch_.size() + 1 + std::to_string(hosts_->hosts.size()).size() < 100) {
+    if (scratch_.size() + 1 + std::to_string(tools_.hosts->hosts.size()).size() < 100) {
       setup.control_directory = scratch_;
     }
   }
@@ -272,8 +238,8 @@ void Play::set_up_places() {
     }
     setup.silence_seconds = *seconds;
   }
-  for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
-    places_.push_back(system_.runners.host(system_.disk, hosts_->hosts[i], i + 1, setup,
+  for (std::size_t i = 0; i < tools_.hosts->hosts.size(); ++i) {
+    places_.push_back(system_.runners.host(system_.disk, tools_.hosts->hosts[i], i + 1, setup,
                                            system_.clock.steady_nanoseconds()));
   }
 }
@@ -364,7 +330,7 @@ int Play::run() {
     read_the_batch();
     return status();
   }
-  check_tools();
+  tools_ = check_tools(options_, system_.os, words_);
   if (!system_.disk.identity(options_.batch) || !system_.disk.open_for_reading(options_.batch)) {
     words_.refuse("no batch file " + quoted(options_.batch) +
                   " (zentorio's creator writes it, menu choice 1)");
@@ -378,7 +344,7 @@ int Play::run() {
   read_the_batch();
   const Batch& batch = reading_.batch;
   const BeforePlay before{reading_.batch, options_.batch, journal_path_,
-                          hosts_ && !hosts_->hosts.empty()};
+                          tools_.hosts && !tools_.hosts->hosts.empty()};
   check_repetitions(before, words_);
   check_robot_files(before, system_.disk, words_);
   check_logs(before, system_.os, words_);
