@@ -13,6 +13,7 @@
 #include "play/play_checks.h"
 #include "play/play_loop.h"
 #include "play/play_options.h"
+#include "play/play_places.h"
 #include "play/play_status.h"
 #include "play/play_summary.h"
 #include "play/play_words.h"
@@ -44,38 +45,6 @@ bool holds_runs(FileSystem& disk, const std::string& log) {
   return false;
 }
 
-// A directory name's piece made of letters, digits, '.' and '-' only.
-std::string plain_piece(std::string text) {
-  for (char& c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '.' || c == '-';
-    if (!plain) c = '_';
-  }
-  return text;
-}
-
-// How long a host may go without answering before it leaves the play, in
-// seconds, when not the default.
-constexpr const char* HOST_SILENCE = "ZENTORIO_PLAY_HOST_SILENCE";
-
-// A number of 1 to 3600, written in digits alone.
-std::optional<int> small_count(const std::string& text) {
-  if (text.empty() || text.size() > 4 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  const int value = std::stoi(text);
-  if (value < 1 || value > 3600) return std::nullopt;
-  return value;
-}
-
-// The places as the dispatcher takes them.
-std::vector<Runner*> runners_of(const std::vector<std::unique_ptr<Runner>>& places) {
-  std::vector<Runner*> runners;
-  for (const auto& place : places) runners.push_back(place.get());
-  return runners;
-}
-
 /// One run of the player.
 class Play {
  public:
@@ -84,11 +53,6 @@ class Play {
         system_(system),
         words_(system.os),
         journal_path_(options.batch + ".journal") {}
-  /// The places end what they still run, then the runs' results directory goes.
-  ~Play() {
-    places_.clear();
-    if (!scratch_.empty()) system_.os.remove_directory_tree(scratch_);
-  }
   Play(const Play&) = delete;
   Play& operator=(const Play&) = delete;
 
@@ -97,7 +61,6 @@ class Play {
  private:
   void read_the_batch();
   int status();
-  void set_up_places();
   void recover();
   void lock_logs(bool create);
   void create_cr();
@@ -114,10 +77,9 @@ class Play {
   BatchReading reading_;
   JournalState journal_;
   std::vector<std::size_t> recovered_whole_;
-  std::string scratch_;
-  std::vector<std::unique_ptr<Runner>> places_;
   ToldPlaces told_;
   std::unique_ptr<JournalFile> journal_file_;
+  std::optional<PlayPlaces> places_;  // last: the places go first, then the rest
 };
 
 void Play::read_the_batch() {
@@ -165,83 +127,6 @@ int Play::status() {
   facts.now_seconds = wall_seconds(system_.clock);
   words_.out(status_text(facts));
   return PLAYED;
-}
-
-void Play::set_up_places() {
-  const std::optional<int> jobs = options_.jobs;
-  if (tools_.plays_here) {
-    const int here = tools_.hosts && tools_.hosts->runs_here ? *tools_.hosts->runs_here
-                     : jobs                                  ? *jobs
-                                                             : system_.os.processor_count();
-    places_.push_back(
-        system_.runners.here(static_cast<std::size_t>(here), "cr", options_.timeout_seconds));
-  }
-  if (!tools_.hosts || tools_.hosts->hosts.empty()) {
-    return;
-  }
-  // The runs' results wait in memory where there is a place for them there,
-  // so that the syncs of the journal and the logs do not write them to disk
-  // too. The directory is named after the batch file, so the one a killed
-  // play of it left behind goes now (no other player of it runs: see the lock).
-  std::string parent;
-  const std::vector<std::string> candidates = {
-      system_.os.environment_variable("TMPDIR").value_or(""), "/dev/shm", "/tmp"};
-  for (const std::string& candidate : candidates) {
-    if (system_.os.is_writable_directory(candidate)) {
-      parent = candidate;
-      break;
-    }
-  }
-  Cksum place;
-  place.add(system_.os.current_directory() + "/" + options_.batch);
-  const std::string key = std::to_string(place.value());
-  const std::string prefix = "zentorio-play." + key + ".";
-  for (const std::string& left : system_.os.entries_starting_with(parent, prefix)) {
-    system_.os.remove_directory_tree(parent + "/" + left);
-  }
-  const Result<std::string> scratch = system_.os.make_scratch_directory(parent, prefix);
-  if (!scratch) {
-    words_.refuse("cannot make a working directory in " + parent + ": " + scratch.error());
-  }
-  scratch_ = *scratch;
-  RemoteSetup setup;
-  setup.parallel = tools_.parallel;
-  setup.scratch = scratch_;
-  setup.work_directory = ".zentorio-play." + plain_piece(system_.os.host_name()) + "." + key;
-  setup.play_token = std::to_string(system_.os.process_number()) + "-" +
-                     std::to_string(wall_seconds(system_.clock));
-  // ssh never asks (a host that wants a password or a new host key fails and
-  // its lines go elsewhere), a host that goes silent is given up, and every
-  // ssh to a host goes through one master connection of the play's own, its
-  // socket in the scratch directory (where the path fits a socket's name).
-  if (const std::optional<std::string> ssh = system_.os.environment_variable("PARALLEL_SSH");
-      ssh && !ssh->empty()) {
-    setup.ssh = *ssh;
-  } else {
-    setup.ssh =
-        "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
-        "-o ServerAliveCountMax=3";
-    if (scratch_.size() + 1 + std::to_string(tools_.hosts->hosts.size()).size() < 100) {
-      setup.control_directory = scratch_;
-    }
-  }
-  std::vector<std::string> files = {"cr"};
-  for (const std::string& robot : reading_.batch.robot_names()) files.push_back(robot);
-  setup.files = std::make_shared<const HostFiles>(read_host_files(system_.disk, files));
-  setup.jobs = jobs;
-  setup.timeout_seconds = options_.timeout_seconds;
-  if (const std::optional<std::string> silence = system_.os.environment_variable(HOST_SILENCE)) {
-    const std::optional<int> seconds = small_count(*silence);
-    if (!seconds) {
-      words_.refuse(std::string(HOST_SILENCE) + " takes a number of seconds (1 to 3600), not " +
-                    quoted(*silence));
-    }
-    setup.silence_seconds = *seconds;
-  }
-  for (std::size_t i = 0; i < tools_.hosts->hosts.size(); ++i) {
-    places_.push_back(system_.runners.host(system_.disk, tools_.hosts->hosts[i], i + 1, setup,
-                                           system_.clock.steady_nanoseconds()));
-  }
 }
 
 void Play::recover() {
@@ -361,8 +246,9 @@ int Play::run() {
     }
     return PLAYED;
   }
-  set_up_places();
-  check_compiles(CompileCheck{reading_.batch, journal_.done, options_.batch}, runners_of(places_),
+  places_.emplace(
+      set_up_places(tools_, options_, reading_.batch, system_.os, system_.runners, words_));
+  check_compiles(CompileCheck{reading_.batch, journal_.done, options_.batch}, places_->runners(),
                  system_.waiter, told_, words_);
   lock_logs(true);
   create_cr();
@@ -378,7 +264,7 @@ int Play::run() {
   }
   const LinesPlayed played = play_lines(
       LinesToPlay{batch, journal_.done, options_, cksum_of(reading_.checksum), journal_path_},
-      tally, runners_of(places_), system_.os, system_.waiter, told_, *journal_file_, words_);
+      tally, places_->runners(), system_.os, system_.waiter, told_, *journal_file_, words_);
   return play_summary(options_.batch, played.tally, played.end, *journal_file_, system_.clock,
                       words_);
 }
