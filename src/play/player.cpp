@@ -17,8 +17,8 @@
 #include "play/play_status.h"
 #include "play/play_summary.h"
 #include "play/play_words.h"
-#include "play/recovery.h"
 #include "play/remote_runner.h"
+#include "play/resume.h"
 #include "play/run_check.h"
 #include "text/checksum.h"
 #include "text/program_exit.h"
@@ -29,20 +29,6 @@ namespace {
 
 std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
   return batch.first_line_of_log(log);
-}
-
-// Whether the log holds a simulator run: a line that starts with "Match ".
-bool holds_runs(FileSystem& disk, const std::string& log) {
-  std::unique_ptr<ByteSource> source = disk.open_for_reading(log);
-  if (!source) return false;
-  std::string window = "\n";
-  char buffer[65536];
-  for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
-    window.append(buffer, got);
-    if (window.find("\nMatch ") != std::string::npos) return true;
-    if (window.size() > 6) window.erase(0, window.size() - 6);
-  }
-  return false;
 }
 
 /// One run of the player.
@@ -61,10 +47,7 @@ class Play {
  private:
   void read_the_batch();
   int status();
-  void recover();
   void lock_logs(bool create);
-  void create_cr();
-  void start_journal();
 
   const PlayOptions& options_;
   PlayerSystem& system_;
@@ -76,7 +59,6 @@ class Play {
   std::set<FileIdentity> locked_logs_;
   BatchReading reading_;
   JournalState journal_;
-  std::vector<std::size_t> recovered_whole_;
   ToldPlaces told_;
   std::unique_ptr<JournalFile> journal_file_;
   std::optional<PlayPlaces> places_;  // last: the places go first, then the rest
@@ -129,20 +111,6 @@ int Play::status() {
   return PLAYED;
 }
 
-void Play::recover() {
-  const Batch& batch = reading_.batch;
-  const RecoveryPlan plan = plan_recovery(system_.disk, journal_.open_intents,
-                                          [&](std::size_t line) { return batch.log(line); });
-  if (!plan.refusals.empty()) {
-    for (const std::string& refusal : plan.refusals) words_.err(refusal);
-    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
-  }
-  if (const Status cut = cut_back(system_.disk, plan); !cut) {
-    words_.refuse(cut.error());
-  }
-  for (const std::size_t line : plan.whole_lines) journal_.done.add(line);
-}
-
 void Play::lock_logs(bool create) {
   // One writer a log: a second play naming it would mix its runs in, and a
   // cut-back would meet its bytes.
@@ -167,42 +135,6 @@ void Play::lock_logs(bool create) {
     }
     locked_logs_.insert(*identity);
     log_locks_.push_back(std::move(lock));
-  }
-}
-
-void Play::create_cr() {
-  if (!system_.disk.identity("cr")) {
-    // Made as a file of the player's own: a link planted since the checks is
-    // not followed.
-    if (const auto made = system_.disk.open_for_appending("cr", AppendMode::emptied); !made) {
-      words_.refuse("cannot create the file cr: " + made.error());
-    }
-  }
-}
-
-void Play::start_journal() {
-  const Batch& batch = reading_.batch;
-  if (journal_.kind == JournalState::Kind::none) {
-    // A fresh play onto runs of an earlier one: they will count too.
-    std::set<FileIdentity> told;
-    for (const std::string& log : batch.logs()) {
-      const std::optional<FileIdentity> identity = system_.disk.identity(log);
-      const auto file = system_.disk.open_for_appending(log, AppendMode::existing);
-      const std::optional<std::uint64_t> size = file ? (*file)->size() : std::nullopt;
-      if (!identity || !size || *size == 0 || !told.insert(*identity).second ||
-          !holds_runs(system_.disk, log)) {
-        continue;
-      }
-      words_.err("the log " + quoted(log) + " holds runs already (" + std::to_string(*size) +
-                 " bytes); this play appends its own after them, and the standings will count "
-                 "both");
-    }
-  }
-  journal_file_ = std::make_unique<JournalFile>(system_.disk, journal_path_);
-  if (const Status started =
-          journal_file_->start_afresh(journal_header(reading_.checksum), journal_.done);
-      !started) {
-    words_.refuse("cannot write " + quoted(journal_path_) + ": " + started.error());
   }
 }
 
@@ -251,12 +183,17 @@ int Play::run() {
   check_compiles(CompileCheck{reading_.batch, journal_.done, options_.batch}, places_->runners(),
                  system_.waiter, told_, words_);
   lock_logs(true);
-  create_cr();
+  create_cr(system_.disk, words_);
   // The append that a kill may have cut is undone before the journal forgets it.
-  recover();
+  for (const std::size_t line :
+       recover(batch, journal_.open_intents, options_.batch, system_.disk, words_)) {
+    journal_.done.add(line);
+  }
   tally.before = journal_.done.count();
   tally.pending = batch.size() - tally.before;
-  start_journal();
+  journal_file_ =
+      start_journal(JournalStart{batch, reading_.checksum, journal_, journal_.done, journal_path_},
+                    system_.disk, words_);
   if (tally.before > 0) {
     words_.err(options_.batch + ": " + std::to_string(tally.before) + " of " +
                lines_text(batch.size()) + " played before; this play plays the " +
