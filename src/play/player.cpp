@@ -11,6 +11,7 @@
 #include "play/host_list.h"
 #include "play/journal.h"
 #include "play/play_checks.h"
+#include "play/play_locks.h"
 #include "play/play_loop.h"
 #include "play/play_options.h"
 #include "play/play_places.h"
@@ -26,10 +27,6 @@
 namespace zentorio {
 
 namespace {
-
-std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
-  return batch.first_line_of_log(log);
-}
 
 /// One run of the player.
 class Play {
@@ -47,7 +44,6 @@ class Play {
  private:
   void read_the_batch();
   int status();
-  void lock_logs(bool create);
 
   const PlayOptions& options_;
   PlayerSystem& system_;
@@ -55,8 +51,7 @@ class Play {
   std::string journal_path_;
   PlayTools tools_;
   std::unique_ptr<FileLock> batch_lock_;
-  std::vector<std::unique_ptr<FileLock>> log_locks_;
-  std::set<FileIdentity> locked_logs_;
+  LogLocks log_locks_;
   BatchReading reading_;
   JournalState journal_;
   ToldPlaces told_;
@@ -111,33 +106,6 @@ int Play::status() {
   return PLAYED;
 }
 
-void Play::lock_logs(bool create) {
-  // One writer a log: a second play naming it would mix its runs in, and a
-  // cut-back would meet its bytes.
-  const Batch& batch = reading_.batch;
-  for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
-    const std::string& name = batch.logs()[log];
-    const std::size_t line = first_line_of_log(batch, log);
-    std::optional<FileIdentity> identity = system_.disk.identity(name);
-    if ((!identity && !create) || (identity && locked_logs_.count(*identity))) {
-      continue;  // made after the compile check; or another name of a log locked already
-    }
-    LockAttempt attempt = system_.os.lock_file(name, create);
-    std::unique_ptr<FileLock>& lock = attempt.lock;
-    identity = system_.disk.identity(name);
-    if (attempt.outcome == LockOutcome::held) {
-      words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
-                    ") is being played by another zentorio-play");
-    }
-    if (!lock || !identity) {
-      words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
-                    ")");
-    }
-    locked_logs_.insert(*identity);
-    log_locks_.push_back(std::move(lock));
-  }
-}
-
 int Play::run() {
   if (options_.help) {
     words_.out(PLAY_USAGE);
@@ -153,11 +121,7 @@ int Play::run() {
                   " (zentorio's creator writes it, menu choice 1)");
   }
   // One player a batch file: a second one would play every line again.
-  LockAttempt attempt = system_.os.lock_file(options_.batch, false);
-  batch_lock_ = std::move(attempt.lock);
-  if (attempt.outcome == LockOutcome::held) {
-    words_.refuse(quoted(options_.batch) + " is being played already");
-  }
+  batch_lock_ = lock_batch(options_.batch, system_.os, words_);
   read_the_batch();
   const Batch& batch = reading_.batch;
   const BeforePlay before{reading_.batch, options_.batch, journal_path_,
@@ -165,7 +129,7 @@ int Play::run() {
   check_repetitions(before, words_);
   check_robot_files(before, system_.disk, words_);
   check_logs(before, system_.os, words_);
-  lock_logs(false);
+  lock_logs(batch, false, log_locks_, system_.os, words_);
   PlayTally tally;
   tally.before = journal_.done.count();
   tally.pending = batch.size() - tally.before;
@@ -182,7 +146,7 @@ int Play::run() {
       set_up_places(tools_, options_, reading_.batch, system_.os, system_.runners, words_));
   check_compiles(CompileCheck{reading_.batch, journal_.done, options_.batch}, places_->runners(),
                  system_.waiter, told_, words_);
-  lock_logs(true);
+  lock_logs(batch, true, log_locks_, system_.os, words_);
   create_cr(system_.disk, words_);
   // The append that a kill may have cut is undone before the journal forgets it.
   for (const std::size_t line :
