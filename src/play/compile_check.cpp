@@ -84,15 +84,15 @@ FailedChecks report_verdicts(const Batch& batch, std::map<std::size_t, JobResult
     const std::string lines = lines_naming(batch, static_cast<std::uint32_t>(robot));
     if (verdict == CompileVerdict::not_compiled) {
       failed.not_compiled.push_back(name);
-      words.err("the robot " + quoted(name) + " does not compile (named in line " + lines +
+      words.err("the robot " + quoted(name) + " does not compile (named in " + lines +
                 "); the simulator says:\n" + said);
     } else {
       failed.no_verdict.push_back(name);
       words.err("the simulator's check of the robot " + quoted(name) + " (crobots -c, " +
                 (result.run.exit_code ? "exit status " + std::to_string(*result.run.exit_code)
                                       : std::string("no exit status")) +
-                ") says neither that it compiled nor that it could not (named in line " + lines +
-                ")" + (said.empty() ? std::string() : ":\n" + said));
+                ") says neither that it compiled nor that it could not (named in " + lines + ")" +
+                (said.empty() ? std::string() : ":\n" + said));
     }
   }
   return failed;

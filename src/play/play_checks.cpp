@@ -156,7 +156,7 @@ void check_repetitions(const BeforePlay& what, Words& words) {
   if (wrong.empty()) return;
   for (const auto& [repetitions, of] : wrong) {
     const std::optional<std::uint64_t> matches = matches_asked(repetitions);
-    words.err("-m" + repetitions + " in line " + of.lines +
+    words.err("-m" + repetitions + (of.listed == 1 ? " in line " : " in lines ") + of.lines +
               (matches && *matches == 0
                    ? " asks for no match: the simulator opens its full-screen arena then and "
                      "waits for ever"
@@ -177,8 +177,7 @@ void check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words) {
     const std::optional<FileIdentity> identity = disk.identity(name);
     std::unique_ptr<ByteSource> file = disk.open_for_reading(name);
     if (!identity || !file || !file->size_in_bytes()) {
-      words.err("no robot file " + quoted(name) + " (named in line " + lines_naming(batch, robot) +
-                ")");
+      words.err("no robot file " + quoted(name) + " (named in " + lines_naming(batch, robot) + ")");
       refused = true;
       continue;
     }
@@ -186,7 +185,7 @@ void check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words) {
     // comes out of the simulator with garbage after it.
     if (const std::string printed = printed_name(name); printed.size() > PRINTED_NAME_MAX) {
       words.err("the robot file " + quoted(name) +
-                " has a name the simulator cannot print whole (named in line " +
+                " has a name the simulator cannot print whole (named in " +
                 lines_naming(batch, robot) + "): it prints at most " +
                 std::to_string(PRINTED_NAME_MAX) +
                 " characters of a name, from its last '/', and " + quoted(printed) + " has " +
@@ -198,7 +197,7 @@ void check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words) {
     if (what.to_hosts &&
         (name.starts_with('/') || ("/" + name + "/").find("/../") != std::string::npos)) {
       words.err("with -S, robot files are named below the current directory, not as " +
-                quoted(name) + " (line " + lines_naming(batch, robot) + ")");
+                quoted(name) + " (" + lines_naming(batch, robot) + ")");
       refused = true;
     }
   }

@@ -15,11 +15,11 @@ std::string lines_naming(const Batch& batch, std::uint32_t robot) {
   std::size_t listed = 0;
   for (const std::uint32_t line : batch.first_lines_of_robot(robot)) {
     if (listed++ == LINES_LISTED) {
-      return lines + ", ...";
+      return "lines " + lines + ", ...";
     }
     lines += (lines.empty() ? "" : ", ") + std::to_string(line);
   }
-  return lines;
+  return (listed == 1 ? "line " : "lines ") + lines;
 }
 
 std::string robots_text(const std::vector<std::string>& names) {

@@ -34,7 +34,7 @@ std::string quoted(std::string_view name);
 /// "1 line", "2 lines".
 std::string lines_text(std::size_t count);
 
-/// The first lines naming robot number `robot`: "1, 3, 5, ...".
+/// The first lines naming robot number `robot`: "line 4", "lines 1, 3, 5, ...".
 std::string lines_naming(const Batch& batch, std::uint32_t robot);
 
 /// Robots named in a message: "'a.r'", "'a.r' and 'b.r'", "'a.r', 'b.r', ... and 4 more".

@@ -204,7 +204,7 @@ TEST(Play, AMissingRobotFileIsReportedWithItsLinesAndNothingIsPlayed) {
              "crobots -m2 -l1000 beta.r 'no such.r' nosuch.r <cr >>crobots.log\n");
   const ProcessResult played = play(dir, {});
   EXPECT_EQ(played.exit_code, 2);
-  EXPECT_NE(played.err.find("no robot file 'nosuch.r' (named in line 1, 3)"), std::string::npos)
+  EXPECT_NE(played.err.find("no robot file 'nosuch.r' (named in lines 1, 3)"), std::string::npos)
       << played.err;
   EXPECT_NE(played.err.find("no robot file 'no such.r' (named in line 3)"), std::string::npos)
       << played.err;
