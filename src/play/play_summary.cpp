@@ -48,8 +48,9 @@ int play_summary(const std::string& batch_name, const PlayTally& tally, const Pl
     return NOT_ALL_PLAYED;
   }
   if (tally.failed > 0) {
-    words.err(lines_text(tally.failed) + " failed, each named above with why; the same command " +
-              (tally.failed == 1 ? "plays it" : "plays them") + " again");
+    const bool one = tally.failed == 1;
+    words.err(lines_text(tally.failed) + (one ? " failed, named" : " failed, each named") +
+              " above with why; the same command " + (one ? "plays it" : "plays them") + " again");
   }
   return tally.played == tally.pending ? PLAYED : NOT_ALL_PLAYED;
 }

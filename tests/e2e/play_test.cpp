@@ -234,7 +234,7 @@ TEST(Play, AFailingRunIsReportedAndLeftOutAndTheOthersArePlayed) {
   EXPECT_NE(played.out.find("2 lines played, 1 failed, "), std::string::npos) << played.out;
   // The last word: how many failed, and what plays them.
   EXPECT_TRUE(
-      played.err.ends_with("\nzentorio-play: 1 line failed, each named above with why; "
+      played.err.ends_with("\nzentorio-play: 1 line failed, named above with why; "
                            "the same command plays it again\n"))
       << played.err;
   const std::string log = read_file(dir / "crobots.log");
