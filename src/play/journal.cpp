@@ -189,6 +189,8 @@ Intent intent_of(std::size_t line, std::uint64_t size, std::string_view bytes) {
 
 std::string done_record(std::size_t line) { return "done " + std::to_string(line) + " ;\n"; }
 
+std::int64_t wall_seconds(Clock& clock) { return clock.wall_nanoseconds() / 1000000000; }
+
 std::string moment_record(bool start, const PlayMoment& moment) {
   return std::string(start ? "start " : "progress ") + std::to_string(moment.seconds) + " " +
          std::to_string(moment.lines) +

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "text/clock.h"
 #include "text/line_set.h"
 
 namespace zentorio {
@@ -94,6 +95,9 @@ JournalState read_journal(ByteSource* source, std::string_view header, std::size
 std::string intent_record(const Intent& intent);
 std::string done_record(std::size_t line);
 std::string moment_record(bool start, const PlayMoment& moment);
+
+/// The wall clock in seconds since the epoch, as a moment notes it.
+std::int64_t wall_seconds(Clock& clock);
 
 /// The journal being written.
 class JournalFile {

@@ -1,896 +1,115 @@
 #include "play/player.h"
 
-#include <algorithm>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 
-#include "platform/whole_file.h"
-#include "play/batch_reading.h"
-#include "play/commit_queue.h"
-#include "play/host_list.h"
+#include "play/compile_check.h"
 #include "play/journal.h"
+#include "play/play_checks.h"
+#include "play/play_input.h"
+#include "play/play_locks.h"
+#include "play/play_loop.h"
 #include "play/play_options.h"
-#include "play/play_order.h"
-#include "play/play_progress.h"
+#include "play/play_places.h"
 #include "play/play_status.h"
-#include "play/recovery.h"
-#include "play/remote_runner.h"
-#include "play/run_check.h"
-#include "play/said_excerpt.h"
+#include "play/play_summary.h"
+#include "play/play_words.h"
+#include "play/resume.h"
 #include "text/checksum.h"
-#include "text/program_exit.h"
 
 namespace zentorio {
 
 namespace {
 
-constexpr std::int64_t SECOND = 1000000000;
-// The journal notes the lines played at most this often, for --status.
-constexpr std::int64_t MOMENT_EVERY = 10 * SECOND;
-// Of the lines naming a robot, so many are listed (the batch keeps one more,
-// for the "...").
-constexpr std::size_t LINES_LISTED = FIRST_LINES_KEPT - 1;
-// The most matches a line may ask for: past a signed 32-bit count, a
-// simulator's count may wrap round to none, its full-screen mode.
-constexpr std::uint64_t MAX_REPETITIONS = 2147483647;
-// Exit statuses.
-constexpr int PLAYED = 0;
-constexpr int NOT_ALL_PLAYED = 1;
-constexpr int NOTHING_PLAYED = 2;
-
-/// Ends the play with `code`, its message written already.
-struct PlayStop {
-  int code;
-};
-
-std::string quoted(std::string_view name) { return "'" + shown_text(name) + "'"; }
-
-std::string lines_text(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " line" : " lines");
-}
-
-/// The player's words: results on standard output, the rest on standard
-/// error, with the progress line taken off a terminal before each.
-class Words {
- public:
-  explicit Words(OperatingSystem& os) : os_(os) {}
-  void out(std::string_view text) {
-    clear_progress();
-    os_.write_standard_output(text);
-  }
-  void err(std::string_view line) {
-    clear_progress();
-    os_.write_standard_error("zentorio-play: " + std::string(line) + "\n");
-  }
-  /// Writes `message` and ends the play with exit status 2: nothing was played.
-  [[noreturn]] void refuse(std::string_view message) {
-    err(message);
-    throw PlayStop{NOTHING_PLAYED};
-  }
-  void progress(const std::string& text) {
-    if (!text.empty()) os_.write_standard_error(text);
-  }
-  void clear_progress() {
-    if (progress_) os_.write_standard_error(progress_->clear());
-  }
-  void follow(PlayProgress* progress) { progress_ = progress; }
-
- private:
-  OperatingSystem& os_;
-  PlayProgress* progress_ = nullptr;
-};
-
-// The first lines naming robot number `robot`: "1, 3, 5, ...".
-std::string lines_naming(const Batch& batch, std::uint32_t robot) {
-  std::string lines;
-  std::size_t listed = 0;
-  for (const std::uint32_t line : batch.first_lines_of_robot(robot)) {
-    if (listed++ == LINES_LISTED) {
-      return lines + ", ...";
-    }
-    lines += (lines.empty() ? "" : ", ") + std::to_string(line);
-  }
-  return lines;
-}
-
-// Robots named in a message: "'a.r'", "'a.r' and 'b.r'", "'a.r', 'b.r', ... and 4 more".
-std::string robots_text(const std::vector<std::string>& names) {
-  constexpr std::size_t NAMED = 5;
-  std::string text;
-  const std::size_t named = names.size() > NAMED + 1 ? NAMED : names.size();
-  for (std::size_t i = 0; i < named; ++i) {
-    if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
-    text += quoted(names[i]);
-  }
-  if (named < names.size()) text += " and " + std::to_string(names.size() - named) + " more";
-  return text;
-}
-
-std::size_t first_line_of_log(const Batch& batch, std::uint32_t log) {
-  return batch.first_line_of_log(log);
-}
-
-// Whether the log holds a simulator run: a line that starts with "Match ".
-bool holds_runs(FileSystem& disk, const std::string& log) {
-  std::unique_ptr<ByteSource> source = disk.open_for_reading(log);
-  if (!source) return false;
-  std::string window = "\n";
-  char buffer[65536];
-  for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
-    window.append(buffer, got);
-    if (window.find("\nMatch ") != std::string::npos) return true;
-    if (window.size() > 6) window.erase(0, window.size() - 6);
-  }
-  return false;
-}
-
-// A directory name's piece made of letters, digits, '.' and '-' only.
-std::string plain_piece(std::string text) {
-  for (char& c : text) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                       c == '.' || c == '-';
-    if (!plain) c = '_';
-  }
-  return text;
-}
-
-// How long a host may go without answering before it leaves the play, in
-// seconds, when not the default.
-constexpr const char* HOST_SILENCE = "ZENTORIO_PLAY_HOST_SILENCE";
-
-// A number of 1 to 3600, written in digits alone.
-std::optional<int> small_count(const std::string& text) {
-  if (text.empty() || text.size() > 4 ||
-      text.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  const int value = std::stoi(text);
-  if (value < 1 || value > 3600) return std::nullopt;
-  return value;
-}
-
-// The wall clock in seconds since the epoch, as the journal notes its moments.
-std::int64_t wall_seconds(Clock& clock) { return clock.wall_nanoseconds() / SECOND; }
-
-/// One run of the player.
-class Play {
- public:
-  Play(const PlayOptions& options, PlayerSystem& system)
-      : options_(options),
-        system_(system),
-        words_(system.os),
-        journal_path_(options.batch + ".journal") {}
-  /// The places end what they still run, then the runs' results directory goes.
-  ~Play() {
-    places_.clear();
-    if (!scratch_.empty()) system_.os.remove_directory_tree(scratch_);
-  }
-  Play(const Play&) = delete;
-  Play& operator=(const Play&) = delete;
-
-  int run();
-
- private:
-  void check_tools();
-  void stop_if_signalled();
-  void read_the_batch();
-  int status();
-  void check_robot_files();
-  void check_logs();
-  void check_repetitions();
-  void set_up_places();
-  void compile_robots();
-  void recover();
-  void lock_logs(bool create);
-  void create_cr();
-  void start_journal();
-  int play_lines();
-  int summary(int ended_by, bool commit_failed, bool places_gone);
-
-  const PlayOptions& options_;
-  PlayerSystem& system_;
-  Words words_;
-  std::string journal_path_;
-  std::optional<HostList> hosts_;
-  bool plays_here_ = true;
-  std::string parallel_;
-  std::unique_ptr<FileLock> batch_lock_;
-  std::vector<std::unique_ptr<FileLock>> log_locks_;
-  std::set<FileIdentity> locked_logs_;
-  BatchReading reading_;
-  JournalState journal_;
-  std::vector<std::size_t> recovered_whole_;
-  std::size_t before_ = 0;   // lines played by earlier plays
-  std::size_t pending_ = 0;  // lines this play is to play
-  std::string scratch_;
-  std::vector<std::unique_ptr<Runner>> places_;
-  ToldPlaces told_;
-  std::unique_ptr<JournalFile> journal_file_;
-  std::int64_t started_ = 0;
-  std::size_t played_ = 0;
-  std::size_t failed_ = 0;
-};
-
-// A stop signal that came during a step that does not wait (reading or
-// ordering a large batch file) ends the play as soon as the step gives back.
-void Play::stop_if_signalled() {
-  if (const int signal = system_.waiter.stop_signal(); signal != 0) {
-    words_.err("interrupted; the same command plays the lines left");
-    throw PlayStop{128 + signal};
-  }
-}
-
-void Play::check_tools() {
-  if (!options_.hosts.empty()) {
-    std::string problem;
-    hosts_ = read_host_list(options_.hosts, problem);
-    if (!hosts_) {
-      words_.refuse("-S takes hosts in GNU parallel's form (4/alpha,8/beta,:), not '" +
-                    shown_text(options_.hosts) + "': " + problem);
-    }
-    plays_here_ = hosts_->plays_here;
-    parallel_ = system_.os.find_program("parallel");
-    if (parallel_.empty()) {
-      words_.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
-    }
-    // Read, not run: GNU parallel takes a tenth of a second to start.
-    const std::string program = read_whole_file(system_.disk, parallel_);
-    if (program.find("GNU parallel") == std::string::npos &&
-        program.find("GNU Parallel") == std::string::npos) {
-      words_.refuse(
-          "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)");
-    }
-    if (system_.os.find_program("perl").empty()) {
-      words_.refuse(
-          "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
-    }
-  }
-  if (plays_here_ && system_.os.find_program("crobots").empty()) {
-    words_.refuse("the simulator crobots is not on the PATH");
-  }
-}
-
-void Play::read_the_batch() {
-  std::unique_ptr<ByteSource> source = system_.disk.open_for_reading(options_.batch);
-  if (!source || !system_.disk.identity(options_.batch)) {
-    words_.refuse("no batch file " + quoted(options_.batch) +
-                  " (zentorio's creator writes it, menu choice 1)");
-  }
-  try {
-    reading_ = read_batch(*source, [&] { return system_.waiter.stop_signal() != 0; });
-  } catch (const RunTimeError&) {
-    words_.refuse("cannot read " + quoted(options_.batch));
-  }
-  stop_if_signalled();
-  if (reading_.problem_count > 0) {
-    for (const std::string& problem : reading_.problems) words_.err(problem);
-    if (reading_.problem_count > reading_.problems.size()) {
-      words_.err("and " + std::to_string(reading_.problem_count - reading_.problems.size()) +
-                 " lines more like these");
-    }
-    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
-  }
-  std::unique_ptr<ByteSource> journal = system_.disk.open_for_reading(journal_path_);
-  try {
-    journal_ =
-        read_journal(journal.get(), journal_header(reading_.checksum), reading_.batch.size());
-  } catch (const RunTimeError&) {
-    words_.refuse("cannot read " + quoted(journal_path_));
-  }
-  if (journal_.kind == JournalState::Kind::foreign) {
-    words_.refuse(quoted(journal_path_) + " was made for another batch file (" +
-                  quoted(options_.batch) + " has changed since it was started).\nTo play " +
-                  quoted(options_.batch) + " from its first line, remove " + quoted(journal_path_) +
-                  " and move aside the logs it names.");
-  }
-}
-
-int Play::status() {
+// zentorio-play --status.
+int show_status(const PlayOptions& options, PlayerSystem& system, Words& words) {
+  const PlayInput input =
+      read_play_input(options.batch, options.batch + ".journal", system.disk, system.waiter, words);
   StatusFacts facts;
-  facts.batch = options_.batch;
-  facts.lines = reading_.batch.size();
-  facts.played = journal_.done.count();
-  facts.moments = journal_.moments;
-  facts.running = system_.os.is_locked_elsewhere(options_.batch);
-  facts.now_seconds = wall_seconds(system_.clock);
-  words_.out(status_text(facts));
+  facts.batch = options.batch;
+  facts.lines = input.reading.batch.size();
+  facts.played = input.journal.done.count();
+  facts.moments = input.journal.moments;
+  facts.running = system.os.is_locked_elsewhere(options.batch);
+  facts.now_seconds = wall_seconds(system.clock);
+  words.out(status_text(facts));
   return PLAYED;
 }
 
-void Play::check_robot_files() {
-  const Batch& batch = reading_.batch;
-  bool refused = false;
-  for (std::uint32_t robot = 0; robot < batch.robot_names().size(); ++robot) {
-    const std::string& name = batch.robot_names()[robot];
-    // The simulator plays on without a robot it cannot open, and the
-    // standings would be silently wrong.
-    const std::optional<FileIdentity> identity = system_.disk.identity(name);
-    std::unique_ptr<ByteSource> file = system_.disk.open_for_reading(name);
-    if (!identity || !file || !file->size_in_bytes()) {
-      words_.err("no robot file " + quoted(name) + " (named in line " + lines_naming(batch, robot) +
-                 ")");
-      refused = true;
-      continue;
-    }
-    // Every run of such a robot would fail, hours into the play: its name
-    // comes out of the simulator with garbage after it.
-    if (const std::string printed = printed_name(name); printed.size() > PRINTED_NAME_MAX) {
-      words_.err("the robot file " + quoted(name) +
-                 " has a name the simulator cannot print whole (named in line " +
-                 lines_naming(batch, robot) + "): it prints at most " +
-                 std::to_string(PRINTED_NAME_MAX) +
-                 " characters of a name, from its last '/', and " + quoted(printed) + " has " +
-                 std::to_string(printed.size()) + "; give the file a shorter name");
-      refused = true;
-    }
-    // Sent to other hosts, a robot file goes into the play's directory there
-    // and is removed from it after: its name must stay inside it.
-    if (hosts_ && !hosts_->hosts.empty() &&
-        (name.starts_with('/') || ("/" + name + "/").find("/../") != std::string::npos)) {
-      words_.err("with -S, robot files are named below the current directory, not as " +
-                 quoted(name) + " (line " + lines_naming(batch, robot) + ")");
-      refused = true;
-    }
+// The steps once the lines left are known: the places, the compile check,
+// the logs' locks, recovery and the journal, then the lines and the summary.
+int play_pending(const PlayOptions& options, const PlayTools& tools, PlayInput& input,
+                 LogLocks& log_locks, PlayerSystem& system, Words& words) {
+  const std::string journal_path = options.batch + ".journal";
+  const Batch& batch = input.reading.batch;
+  LineSet& done = input.journal.done;
+  ToldPlaces told;
+  std::unique_ptr<JournalFile> journal;
+  // Declared last, so that the places go first: their runs end before the
+  // journal and the locks go.
+  const PlayPlaces places = set_up_places(tools, options, batch, system.os, system.runners, words);
+  check_compiles(CompileCheck{batch, done, options.batch}, places.runners(), system.waiter, told,
+                 words);
+  lock_logs(batch, true, log_locks, system.os, words);
+  create_cr(system.disk, words);
+  // The append that a kill may have cut is undone before the journal forgets it.
+  for (const std::size_t line :
+       recover(batch, input.journal.open_intents, options.batch, system.disk, words)) {
+    done.add(line);
   }
-  if (refused) {
-    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
+  PlayTally tally;
+  tally.before = done.count();
+  tally.pending = batch.size() - tally.before;
+  journal =
+      start_journal(JournalStart{batch, input.reading.checksum, input.journal, done, journal_path},
+                    system.disk, words);
+  if (tally.before > 0) {
+    words.err(options.batch + ": " + std::to_string(tally.before) + " of " +
+              lines_text(batch.size()) + " played before; this play plays the " +
+              lines_text(tally.pending) + " left");
   }
+  const LinesPlayed played =
+      play_lines(LinesToPlay{batch, done, options, cksum_of(input.reading.checksum), journal_path},
+                 tally, places.runners(), system.os, system.waiter, told, *journal, words);
+  return play_summary(options.batch, played.tally, played.end, *journal, system.clock, words);
 }
 
-void Play::check_logs() {
-  const Batch& batch = reading_.batch;
-  // What a log must never be: it would be appended to. Known by identity (a
-  // file that is there, under any name) and by the place a name leads to,
-  // through links, whether a file is there yet or not: a link to nothing
-  // named as a log would become the journal once that is made.
-  std::map<FileIdentity, std::string> others;
-  std::map<std::string, std::string> places;
-  auto note = [&](const std::string& path, const std::string& what, bool follow_last) {
-    if (const auto identity = system_.disk.identity(path)) others.emplace(*identity, what);
-    if (const auto target = system_.os.path_target(path, follow_last))
-      places.emplace(target->path, what);
-  };
-  note(options_.batch, "the batch file itself", true);
-  // The journal is put in place by a rename, which replaces a link there.
-  note(journal_path_, "the journal " + quoted(journal_path_), false);
-  note(journal_path_ + ".new", "the journal's new copy " + quoted(journal_path_ + ".new"), false);
-  for (const std::string& robot : batch.robot_names())
-    note(robot, "the robot file " + quoted(robot), true);
-
-  // cr is every run's standard input: a FIFO would hold each run's start for
-  // ever, and the player makes a missing cr as a file of its own.
-  const std::string cr_is = "the file cr, the simulator's input,";
-  const std::optional<PathTarget> cr = system_.os.path_target("cr", true);
-  if (!cr) {
-    words_.refuse(cr_is + " leads nowhere (links that go round)");
-  }
-  if (cr->kind == TargetKind::missing && cr->through_link) {
-    words_.refuse(cr_is + " is a link to the missing " + quoted(cr->path) +
-                  "; the player makes cr only as a file of its own: remove the link");
-  }
-  if (cr->kind != TargetKind::missing && cr->kind != TargetKind::regular) {
-    words_.refuse(cr_is + " is " + target_kind_text(cr->kind) +
-                  ", not a regular file; the simulator's runs would wait on it");
-  }
-  const std::optional<FileIdentity> cr_identity = system_.disk.identity("cr");
-  const auto cr_other = cr_identity ? others.find(*cr_identity) : others.end();
-  const auto cr_place = places.find(cr->path);
-  if (cr_other != others.end() || cr_place != places.end()) {
-    words_.refuse(cr_is + " is " +
-                  (cr_other != others.end() ? cr_other->second : cr_place->second) +
-                  ": remove it or make it an empty file of its own");
-  }
-  if (cr_identity && !system_.disk.open_for_reading("cr")) {
-    words_.refuse(cr_is + " cannot be read");
-  }
-  note("cr", "the file cr, the simulator's input", true);
-
-  for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
-    const std::string& name = batch.logs()[log];
-    const std::string which =
-        "the log " + quoted(name) + " of line " + std::to_string(first_line_of_log(batch, log));
-    const std::optional<PathTarget> target = system_.os.path_target(name, true);
-    if (!target) {
-      words_.refuse("cannot write " + which +
-                    ": a directory on its way is missing, or its links go round");
-    }
-    if (target->kind != TargetKind::missing && target->kind != TargetKind::regular) {
-      words_.refuse(which + " is " + target_kind_text(target->kind) +
-                    ", not a regular file: the runs appended to it would be lost");
-    }
-    const std::optional<FileIdentity> identity = system_.disk.identity(name);
-    const auto other = identity ? others.find(*identity) : others.end();
-    const auto place = places.find(target->path);
-    if (other != others.end() || place != places.end()) {
-      words_.refuse(which + (target->through_link ? " leads, through a link, to " : " is ") +
-                    (other != others.end() ? other->second : place->second) + ": it is not played");
-    }
-    if (identity) {
-      if (!system_.disk.open_for_appending(name, AppendMode::existing)) {
-        words_.refuse("cannot write " + which);
-      }
-    } else if (!system_.os.is_writable_directory(
-                   target->path.substr(0, target->path.rfind('/') + 1))) {
-      words_.refuse("cannot write " + which);
-    }
-  }
-}
-
-// A run of no matches is the simulator's full-screen mode, which waits at the
-// terminal for ever; a count past what it takes would wrap round.
-void Play::check_repetitions() {
-  const Batch& batch = reading_.batch;
-  struct Wrong {
-    std::string lines;
-    std::size_t listed = 0;
-  };
-  std::map<std::string, Wrong> wrong;
-  const LineForm* last_good = nullptr;
-  for (std::size_t line = 1; line <= batch.size(); ++line) {
-    const LineForm& form = batch.form(line);
-    if (&form == last_good) continue;
-    const std::optional<std::uint64_t> matches = matches_asked(form.repetitions);
-    if (matches && *matches >= 1 && *matches <= MAX_REPETITIONS) {
-      last_good = &form;
-      continue;
-    }
-    Wrong& of = wrong[form.repetitions];
-    if (of.listed++ < LINES_LISTED) {
-      of.lines += (of.lines.empty() ? "" : ", ") + std::to_string(line);
-    } else if (of.listed == LINES_LISTED + 1) {
-      of.lines += ", ...";
-    }
-  }
-  if (wrong.empty()) return;
-  for (const auto& [repetitions, of] : wrong) {
-    const std::optional<std::uint64_t> matches = matches_asked(repetitions);
-    words_.err("-m" + repetitions + " in line " + of.lines +
-               (matches && *matches == 0
-                    ? " asks for no match: the simulator opens its full-screen arena then and "
-                      "waits for ever"
-                    : " asks for more matches than the simulator can count (at most " +
-                          std::to_string(MAX_REPETITIONS) + ")") +
-               "; a line plays -m1 or more");
-  }
-  words_.refuse(quoted(options_.batch) + " is not played: no line was run");
-}
-
-void Play::set_up_places() {
-  const std::optional<int> jobs = options_.jobs;
-  if (plays_here_) {
-    const int here = hosts_ && hosts_->runs_here ? *hosts_->runs_here
-                     : jobs                      ? *jobs
-                                                 : system_.os.processor_count();
-    places_.push_back(
-        system_.runners.here(static_cast<std::size_t>(here), "cr", options_.timeout_seconds));
-  }
-  if (!hosts_ || hosts_->hosts.empty()) {
-    return;
-  }
-  // The runs' results wait in memory where there is a place for them there,
-  // so that the syncs of the journal and the logs do not write them to disk
-  // too. The directory is named after the batch file, so the one a killed
-  // play of it left behind goes now (no other player of it runs: see the lock).
-  std::string parent;
-  const std::vector<std::string> candidates = {
-      system_.os.environment_variable("TMPDIR").value_or(""), "/dev/shm", "/tmp"};
-  for (const std::string& candidate : candidates) {
-    if (system_.os.is_writable_directory(candidate)) {
-      parent = candidate;
-      break;
-    }
-  }
-  Cksum place;
-  place.add(system_.os.current_directory() + "/" + options_.batch);
-  const std::string key = std::to_string(place.value());
-  const std::string prefix = "zentorio-play." + key + ".";
-  for (const std::string& left : system_.os.entries_starting_with(parent, prefix)) {
-    system_.os.remove_directory_tree(parent + "/" + left);
-  }
-  const Result<std::string> scratch = system_.os.make_scratch_directory(parent, prefix);
-  if (!scratch) {
-    words_.refuse("cannot make a working directory in " + parent + ": " + scratch.error());
-  }
-  scratch_ = *scratch;
-  RemoteSetup setup;
-  setup.parallel = parallel_;
-  setup.scratch = scratch_;
-  setup.work_directory = ".zentorio-play." + plain_piece(system_.os.host_name()) + "." + key;
-  setup.play_token = std::to_string(system_.os.process_number()) + "-" +
-                     std::to_string(wall_seconds(system_.clock));
-  // ssh never asks (a host that wants a password or a new host key fails and
-  // its lines go elsewhere), a host that goes silent is given up, and every
-  // ssh to a host goes through one master connection of the play's own, its
-  // socket in the scratch directory (where the path fits a socket's name).
-  if (const std::optional<std::string> ssh = system_.os.environment_variable("PARALLEL_SSH");
-      ssh && !ssh->empty()) {
-    setup.ssh = *ssh;
-  } else {
-    setup.ssh =
-        "ssh -o BatchMode=yes -o ConnectTimeout=15 -o ServerAliveInterval=15 "
-        "-o ServerAliveCountMax=3";
-    if (scratch_.size() + 1 + std::to_string(hosts_->hosts.size()).size() < 100) {
-      setup.control_directory = scratch_;
-    }
-  }
-  std::vector<std::string> files = {"cr"};
-  for (const std::string& robot : reading_.batch.robot_names()) files.push_back(robot);
-  setup.files = std::make_shared<const HostFiles>(read_host_files(system_.disk, files));
-  setup.jobs = jobs;
-  setup.timeout_seconds = options_.timeout_seconds;
-  if (const std::optional<std::string> silence = system_.os.environment_variable(HOST_SILENCE)) {
-    const std::optional<int> seconds = small_count(*silence);
-    if (!seconds) {
-      words_.refuse(std::string(HOST_SILENCE) + " takes a number of seconds (1 to 3600), not " +
-                    quoted(*silence));
-    }
-    setup.silence_seconds = *seconds;
-  }
-  for (std::size_t i = 0; i < hosts_->hosts.size(); ++i) {
-    places_.push_back(system_.runners.host(system_.disk, hosts_->hosts[i], i + 1, setup,
-                                           system_.clock.steady_nanoseconds()));
-  }
-}
-
-void Play::compile_robots() {
-  const Batch& batch = reading_.batch;
-  const std::vector<std::string>& robots = batch.robot_names();
-  std::vector<Runner*> runners;
-  for (auto& place : places_) runners.push_back(place.get());
-  // The robots of the lines still to play, each once.
-  std::vector<bool> wanted(robots.size(), false);
-  std::size_t wanted_count = 0;
-  for (std::size_t line = 1; line <= batch.size() && wanted_count < robots.size(); ++line) {
-    if (journal_.done.contains(line)) continue;
-    const LineRobots in = batch.robots(line);
-    for (std::size_t i = 0; i < in.count; ++i) {
-      wanted_count += !wanted[in.numbers[i]];
-      wanted[in.numbers[i]] = true;
-    }
-  }
-  std::deque<Job> jobs;
-  for (std::size_t i = 0; i < robots.size(); ++i) {
-    if (wanted[i]) jobs.push_back(Job{i, true, {"crobots", "-c", robots[i]}});
-  }
-  std::map<std::size_t, JobResult> verdicts;
-  DispatchWork work;
-  work.next_job = [&]() -> std::optional<Job> {
-    if (jobs.empty()) return std::nullopt;
-    Job job = std::move(jobs.front());
-    jobs.pop_front();
-    return job;
-  };
-  work.give_back = [&](Job job) { jobs.push_front(std::move(job)); };
-  work.finished = [&](JobResult& result) {
-    verdicts[result.job.id] = std::move(result);
-    return true;
-  };
-  work.after_results = [] { return true; };
-  work.complain = [&](std::string_view text) { words_.err(text); };
-  const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
-  if (end == DispatchEnd::signalled) {
-    words_.err("interrupted; the same command plays the lines left");
-    throw PlayStop{128 + system_.waiter.stop_signal()};
-  }
-  if (end != DispatchEnd::done) {
-    words_.err(
-        "every machine of the play is gone before a line was played; the same command "
-        "plays the lines left");
-    throw PlayStop{NOT_ALL_PLAYED};
-  }
-  std::vector<std::string> not_compiled;
-  std::vector<std::string> no_verdict;
-  for (auto& [robot, result] : verdicts) {
-    const std::string& name = robots[robot];
-    const CompileVerdict verdict = compile_verdict(result.run);
-    if (verdict == CompileVerdict::compiled) continue;
-    // Of a robot that does not compile, the words that say so (the banner on
-    // the other output is the same for every robot); else all it said.
-    const std::string& output = result.run.output;
-    std::string said =
-        verdict == CompileVerdict::unknown ? said_excerpt(output) + said_excerpt(result.run.errors)
-        : output.find("could not compile") != std::string::npos ? said_excerpt(output)
-                                                                : said_excerpt(result.run.errors);
-    if (!said.empty()) said.pop_back();
-    const std::string lines = lines_naming(reading_.batch, static_cast<std::uint32_t>(robot));
-    if (verdict == CompileVerdict::not_compiled) {
-      not_compiled.push_back(name);
-      words_.err("the robot " + quoted(name) + " does not compile (named in line " + lines +
-                 "); the simulator says:\n" + said);
-    } else {
-      no_verdict.push_back(name);
-      words_.err("the simulator's check of the robot " + quoted(name) + " (crobots -c, " +
-                 (result.run.exit_code ? "exit status " + std::to_string(*result.run.exit_code)
-                                       : std::string("no exit status")) +
-                 ") says neither that it compiled nor that it could not (named in line " + lines +
-                 ")" + (said.empty() ? std::string() : ":\n" + said));
-    }
-  }
-  if (not_compiled.empty() && no_verdict.empty()) {
-    return;
-  }
-  // What stays on the screen after a long listing: which robots, and what to do.
-  std::string advice = quoted(options_.batch) + " is not played: no line was run.";
-  if (!not_compiled.empty()) {
-    const bool one = not_compiled.size() == 1;
-    advice += std::string(one ? " Mend the robot " : " Mend the robots ") +
-              robots_text(not_compiled) + " (crobots -c " +
-              (one ? quoted(not_compiled.front()) : std::string("NAME")) +
-              " shows all that the simulator says), or have the creator write the batch file "
-              "without " +
-              (one ? "it" : "them") + "; then the same command plays it.";
-  }
-  if (!no_verdict.empty()) {
-    advice += " For " + robots_text(no_verdict) +
-              ", see that the crobots on the PATH of every machine of the play is the "
-              "simulator: crobots -c " +
-              quoted(no_verdict.front()) + " ends with " +
-              quoted(no_verdict.front() + " compiled without errors") + ".";
-  }
-  words_.refuse(advice);
-}
-
-void Play::recover() {
-  const Batch& batch = reading_.batch;
-  const RecoveryPlan plan = plan_recovery(system_.disk, journal_.open_intents,
-                                          [&](std::size_t line) { return batch.log(line); });
-  if (!plan.refusals.empty()) {
-    for (const std::string& refusal : plan.refusals) words_.err(refusal);
-    words_.refuse(quoted(options_.batch) + " is not played: no line was run");
-  }
-  if (const Status cut = cut_back(system_.disk, plan); !cut) {
-    words_.refuse(cut.error());
-  }
-  for (const std::size_t line : plan.whole_lines) journal_.done.add(line);
-}
-
-void Play::lock_logs(bool create) {
-  // One writer a log: a second play naming it would mix its runs in, and a
-  // cut-back would meet its bytes.
-  const Batch& batch = reading_.batch;
-  for (std::uint32_t log = 0; log < batch.logs().size(); ++log) {
-    const std::string& name = batch.logs()[log];
-    const std::size_t line = first_line_of_log(batch, log);
-    std::optional<FileIdentity> identity = system_.disk.identity(name);
-    if ((!identity && !create) || (identity && locked_logs_.count(*identity))) {
-      continue;  // made after the compile check; or another name of a log locked already
-    }
-    LockAttempt attempt = system_.os.lock_file(name, create);
-    std::unique_ptr<FileLock>& lock = attempt.lock;
-    identity = system_.disk.identity(name);
-    if (attempt.outcome == LockOutcome::held) {
-      words_.refuse("the log " + quoted(name) + " (line " + std::to_string(line) +
-                    ") is being played by another zentorio-play");
-    }
-    if (!lock || !identity) {
-      words_.refuse("cannot write the log " + quoted(name) + " (line " + std::to_string(line) +
-                    ")");
-    }
-    locked_logs_.insert(*identity);
-    log_locks_.push_back(std::move(lock));
-  }
-}
-
-void Play::create_cr() {
-  if (!system_.disk.identity("cr")) {
-    // Made as a file of the player's own: a link planted since the checks is
-    // not followed.
-    if (const auto made = system_.disk.open_for_appending("cr", AppendMode::emptied); !made) {
-      words_.refuse("cannot create the file cr: " + made.error());
-    }
-  }
-}
-
-void Play::start_journal() {
-  const Batch& batch = reading_.batch;
-  if (journal_.kind == JournalState::Kind::none) {
-    // A fresh play onto runs of an earlier one: they will count too.
-    std::set<FileIdentity> told;
-    for (const std::string& log : batch.logs()) {
-      const std::optional<FileIdentity> identity = system_.disk.identity(log);
-      const auto file = system_.disk.open_for_appending(log, AppendMode::existing);
-      const std::optional<std::uint64_t> size = file ? (*file)->size() : std::nullopt;
-      if (!identity || !size || *size == 0 || !told.insert(*identity).second ||
-          !holds_runs(system_.disk, log)) {
-        continue;
-      }
-      words_.err("the log " + quoted(log) + " holds runs already (" + std::to_string(*size) +
-                 " bytes); this play appends its own after them, and the standings will count "
-                 "both");
-    }
-  }
-  journal_file_ = std::make_unique<JournalFile>(system_.disk, journal_path_);
-  if (const Status started =
-          journal_file_->start_afresh(journal_header(reading_.checksum), journal_.done);
-      !started) {
-    words_.refuse("cannot write " + quoted(journal_path_) + ": " + started.error());
-  }
-}
-
-int Play::play_lines() {
-  const Batch& batch = reading_.batch;
-  PlayOrder order = options_.in_order
-                        ? PlayOrder::batch_order(batch, journal_.done)
-                        : PlayOrder::even(batch, journal_.done, cksum_of(reading_.checksum));
-  stop_if_signalled();
-  // What reading and ordering a large batch file took is not kept for the play.
-  system_.os.release_free_memory();
-  std::vector<Runner*> runners;
-  for (auto& place : places_) runners.push_back(place.get());
-  started_ = system_.clock.steady_nanoseconds();
-  PlayProgress progress(options_.batch, batch.size(), before_, started_,
-                        system_.os.standard_error_is_terminal());
-  words_.follow(&progress);
-  std::vector<FinishedRun> ready;
-  std::int64_t last_moment = started_;
-  if (const Status noted =
-          journal_file_->append(moment_record(true, {wall_seconds(system_.clock), before_}), false);
-      !noted) {
-    words_.refuse("cannot write " + quoted(journal_path_) + ": " + noted.error());
-  }
-  // From here the journal and the logs are written by the commits' own
-  // thread: a place whose run ended gets its next line while the disk syncs.
-  CommitQueue commits(system_.disk, *journal_file_, system_.os.start_worker());
-  bool commit_failed = false;
-  auto commits_stopped = [&] {
-    if (commit_failed) return true;
-    const std::string failure = commits.failure();
-    if (failure.empty()) return false;
-    words_.err(failure);
-    commit_failed = true;
-    return true;
-  };
-
-  DispatchWork work;
-  work.next_job = [&]() -> std::optional<Job> {
-    const std::optional<std::size_t> line = order.next(system_.clock.steady_nanoseconds());
-    if (!line) return std::nullopt;
-    const BatchLine text = batch.line(*line);
-    Job job{*line, false, {"crobots", "-m" + text.repetitions, "-l" + text.cycles}};
-    job.argv.insert(job.argv.end(), text.robots.begin(), text.robots.end());
-    return job;
-  };
-  work.give_back = [&](Job job) { order.give_back(job.id, system_.clock.steady_nanoseconds()); };
-  work.held_until = [&] { return order.held_until(); };
-  work.finished = [&](JobResult& result) {
-    order.ended(result.job.id, system_.clock.steady_nanoseconds());
-    const BatchLine line = batch.line(result.job.id);
-    const std::string failure =
-        run_failure(result.run, RunAsked{line.robots, matches_asked(line.repetitions)},
-                    options_.timeout_seconds.value_or(0));
-    if (failure.empty()) {
-      ready.push_back(FinishedRun{result.job.id, line.log, std::move(result.run.output)});
-      return true;
-    }
-    ++failed_;
-    const std::string number = std::to_string(result.job.id);
-    words_.err("line " + number + " failed (" + failure +
-               "), not appended: " + shown_text(batch_line_text(line)));
-    // What the simulator said on its error output tells why, after the
-    // banner it writes every time; for the runs that played it is only that.
-    if (std::string said = said_excerpt(result.run.errors); !said.empty()) {
-      said.pop_back();
-      words_.err("line " + number + ", the simulator says:\n" + said);
-    }
-    return true;
-  };
-  work.after_results = [&] {
-    commits.add(std::move(ready));
-    ready.clear();
-    if (commits_stopped()) return false;
-    played_ = commits.committed();
-    const std::int64_t now = system_.clock.steady_nanoseconds();
-    if (now - last_moment >= MOMENT_EVERY) {
-      last_moment = now;
-      commits.note(moment_record(false, {wall_seconds(system_.clock), before_ + played_, failed_}));
-    }
-    words_.progress(progress.update(played_, failed_, now));
-    return true;
-  };
-  work.complain = [&](std::string_view text) { words_.err(text); };
-  const DispatchEnd end = dispatch(runners, system_.waiter, work, told_);
-  commits.wait();
-  commits_stopped();
-  played_ = commits.committed();
-  words_.clear_progress();
-  words_.follow(nullptr);
-  const int signal = end == DispatchEnd::signalled ? system_.waiter.stop_signal() : 0;
-  return summary(signal, commit_failed, end == DispatchEnd::places_gone);
-}
-
-int Play::summary(int ended_by, bool commit_failed, bool places_gone) {
-  const std::int64_t seconds = (system_.clock.steady_nanoseconds() - started_) / SECOND;
-  const std::size_t left = pending_ - played_ - failed_;
-  std::string summary = lines_text(played_) + " played, " + std::to_string(failed_) + " failed";
-  if (left > 0) summary += ", " + std::to_string(left) + " not run";
-  summary += ", " + duration_text(seconds);
-  if (before_ > 0) summary += " (" + lines_text(before_) + " played before)";
-  words_.out("zentorio-play: " + options_.batch + ": " + summary + "\n");
-  if (failed_ > 0 && !commit_failed) {
-    // For --status after the play: the last moment noted may be older than
-    // the last failure. Only a message depends on it, so a journal that
-    // cannot take it changes nothing else.
-    static_cast<void>(journal_file_->append(
-        moment_record(false, {wall_seconds(system_.clock), before_ + played_, failed_}), false));
-  }
-  // The failed lines are not done in the journal: the next play plays them.
-  const std::string and_failed =
-      failed_ == 0 ? std::string() : ", the " + lines_text(failed_) + " that failed among them";
-  if (commit_failed) {
-    words_.err("the play stopped; the same command plays the lines left" + and_failed);
-    return NOT_ALL_PLAYED;
-  }
-  if (ended_by != 0) {
-    if (left > 0 || failed_ > 0) {
-      words_.err("interrupted; the same command plays the lines left" + and_failed);
-    }
-    return 128 + ended_by;
-  }
-  if (places_gone) {
-    words_.err("every machine of the play is gone; the same command plays the lines left" +
-               and_failed);
-    return NOT_ALL_PLAYED;
-  }
-  if (failed_ > 0) {
-    words_.err(lines_text(failed_) + " failed, each named above with why; the same command " +
-               (failed_ == 1 ? "plays it" : "plays them") + " again");
-  }
-  return played_ == pending_ ? PLAYED : NOT_ALL_PLAYED;
-}
-
-int Play::run() {
-  if (options_.help) {
-    words_.out(PLAY_USAGE);
+// The play, step by step; a step that refuses ends it (PlayStop).
+int play(const PlayOptions& options, PlayerSystem& system, Words& words) {
+  if (options.help) {
+    words.out(PLAY_USAGE);
     return PLAYED;
   }
-  if (options_.status) {
-    read_the_batch();
-    return status();
+  if (options.status) {
+    return show_status(options, system, words);
   }
-  check_tools();
-  if (!system_.disk.identity(options_.batch) || !system_.disk.open_for_reading(options_.batch)) {
-    words_.refuse("no batch file " + quoted(options_.batch) +
-                  " (zentorio's creator writes it, menu choice 1)");
+  const std::string journal_path = options.batch + ".journal";
+  const PlayTools tools = check_tools(options, system.os, words);
+  if (!system.disk.identity(options.batch) || !system.disk.open_for_reading(options.batch)) {
+    words.refuse("no batch file " + quoted(options.batch) +
+                 " (zentorio's creator writes it, menu choice 1)");
   }
   // One player a batch file: a second one would play every line again.
-  LockAttempt attempt = system_.os.lock_file(options_.batch, false);
-  batch_lock_ = std::move(attempt.lock);
-  if (attempt.outcome == LockOutcome::held) {
-    words_.refuse(quoted(options_.batch) + " is being played already");
-  }
-  read_the_batch();
-  const Batch& batch = reading_.batch;
-  check_repetitions();
-  check_robot_files();
-  check_logs();
-  lock_logs(false);
-  before_ = journal_.done.count();
-  pending_ = batch.size() - before_;
-  if (pending_ == 0) {
+  const std::unique_ptr<FileLock> batch_lock = lock_batch(options.batch, system.os, words);
+  PlayInput input = read_play_input(options.batch, journal_path, system.disk, system.waiter, words);
+  const Batch& batch = input.reading.batch;
+  const BeforePlay before{batch, options.batch, journal_path,
+                          tools.hosts && !tools.hosts->hosts.empty()};
+  check_repetitions(before, words);
+  check_robot_files(before, system.disk, words);
+  check_logs(before, system.os, words);
+  LogLocks log_locks;
+  lock_logs(batch, false, log_locks, system.os, words);
+  if (input.journal.done.count() == batch.size()) {
     if (batch.size() == 0) {
-      words_.out("zentorio-play: " + options_.batch + ": 0 lines played, 0 failed, 0 s\n");
+      words.out("zentorio-play: " + options.batch + ": 0 lines played, 0 failed, 0 s\n");
     } else {
-      words_.out("zentorio-play: every line of " + quoted(options_.batch) +
-                 " was played already; to play it again, remove " + quoted(journal_path_) + "\n");
+      words.out("zentorio-play: every line of " + quoted(options.batch) +
+                " was played already; to play it again, remove " + quoted(journal_path) + "\n");
     }
     return PLAYED;
   }
-  set_up_places();
-  compile_robots();
-  lock_logs(true);
-  create_cr();
-  // The append that a kill may have cut is undone before the journal forgets it.
-  recover();
-  before_ = journal_.done.count();
-  pending_ = batch.size() - before_;
-  start_journal();
-  if (before_ > 0) {
-    words_.err(options_.batch + ": " + std::to_string(before_) + " of " + lines_text(batch.size()) +
-               " played before; this play plays the " + lines_text(pending_) + " left");
-  }
-  return play_lines();
+  return play_pending(options, tools, input, log_locks, system, words);
 }
 
 }  // namespace
@@ -906,10 +125,10 @@ int run_player(const std::vector<std::string>& arguments, PlayerSystem& system) 
     }
     return NOTHING_PLAYED;
   }
-  Play play(*reading.options, system);
+  Words words(system.os);
   int code = NOTHING_PLAYED;
   try {
-    code = play.run();
+    code = play(*reading.options, system, words);
   } catch (const PlayStop& stop) {
     code = stop.code;
   }

@@ -39,7 +39,7 @@ TEST(PlayChecks, ARobotThatDoesNotCompileIsNamedAndNothingIsPlayed) {
   const ProcessResult played = play(dir, {}, {{"STAND_IN_LISTING", "1"}});
   EXPECT_EQ(played.exit_code, 2);
   EXPECT_EQ(played.err,
-            "zentorio-play: the robot 'broken.r' does not compile (named in line 2, 3); the "
+            "zentorio-play: the robot 'broken.r' does not compile (named in lines 2, 3); the "
             "simulator says:\n"
             "  listing: strength 3\n  listing: syntax error\n  listing: // 1\n  listing: // 2\n"
             "  listing: // 3\n  listing: // 4\n  listing: // 5\n  listing: // 6\n"
@@ -240,7 +240,7 @@ TEST(PlayChecks, WhatWouldFailHoursInIsRefusedBeforePlay) {
        "crobots -m0 -l1000 alpha.r beta.r <cr >>x.log\n" + LINE +
            "crobots -m0 -l1000 alpha.r gamma.r <cr >>x.log\n",
        nullptr,
-       "-m0 in line 1, 3 asks for no match: the simulator opens its full-screen arena then and "
+       "-m0 in lines 1, 3 asks for no match: the simulator opens its full-screen arena then and "
        "waits for ever; a line plays -m1 or more"},
       {"-m+000", LINE + "crobots -m+000 -l1000 alpha.r beta.r <cr >>x.log\n", nullptr,
        "-m+000 in line 2 asks for no match"},

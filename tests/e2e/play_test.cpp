@@ -204,7 +204,7 @@ TEST(Play, AMissingRobotFileIsReportedWithItsLinesAndNothingIsPlayed) {
              "crobots -m2 -l1000 beta.r 'no such.r' nosuch.r <cr >>crobots.log\n");
   const ProcessResult played = play(dir, {});
   EXPECT_EQ(played.exit_code, 2);
-  EXPECT_NE(played.err.find("no robot file 'nosuch.r' (named in line 1, 3)"), std::string::npos)
+  EXPECT_NE(played.err.find("no robot file 'nosuch.r' (named in lines 1, 3)"), std::string::npos)
       << played.err;
   EXPECT_NE(played.err.find("no robot file 'no such.r' (named in line 3)"), std::string::npos)
       << played.err;
@@ -234,7 +234,7 @@ TEST(Play, AFailingRunIsReportedAndLeftOutAndTheOthersArePlayed) {
   EXPECT_NE(played.out.find("2 lines played, 1 failed, "), std::string::npos) << played.out;
   // The last word: how many failed, and what plays them.
   EXPECT_TRUE(
-      played.err.ends_with("\nzentorio-play: 1 line failed, each named above with why; "
+      played.err.ends_with("\nzentorio-play: 1 line failed, named above with why; "
                            "the same command plays it again\n"))
       << played.err;
   const std::string log = read_file(dir / "crobots.log");

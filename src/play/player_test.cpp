@@ -3,7 +3,7 @@
 // end up in its log exactly once and whole, after what the log held before.
 // The player runs as the program does (its entry point, its own order of
 // steps) over a disk held in memory, with runs played in memory.
-#include "play/commit.h"
+#include "play/player.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 
 #include "memory_file_system.h"
 #include "memory_system.h"
+#include "play/commit.h"
 #include "play/journal.h"
-#include "play/player.h"
 #include "play/recovery.h"
 #include "stepped_file_system.h"
 
@@ -171,7 +171,7 @@ std::map<std::string, std::string> played_logs() {
   return logs;
 }
 
-TEST(Commit, APlayRunsIntoEachLogOnceInItsOrder) {
+TEST(Player, APlayRunsIntoEachLogOnceInItsOrder) {
   MemoryFileSystem disk = fresh_disk();
   Machine machine(disk);
   ASSERT_EQ(machine.play(), 0) << machine.os.errors;
@@ -191,7 +191,7 @@ TEST(Commit, APlayRunsIntoEachLogOnceInItsOrder) {
   for (const auto& [log, contents] : played_logs()) EXPECT_EQ(disk.files[log], contents) << log;
 }
 
-TEST(Commit, KilledOrCutOffAtAnyStepTheNextPlayLeavesEveryRunOnceAndWhole) {
+TEST(Player, KilledOrCutOffAtAnyStepTheNextPlayLeavesEveryRunOnceAndWhole) {
   // The steps of a whole play, counted once.
   int steps = 0;
   {
@@ -264,7 +264,7 @@ MemoryFileSystem killed_in_second_append() {
   return disk;
 }
 
-TEST(Commit, AResumeThatMustNotGoOnLeavesTheLogsAndTheJournalAsTheyAre) {
+TEST(Player, AResumeThatMustNotGoOnLeavesTheLogsAndTheJournalAsTheyAre) {
   // The steps before the play that hold a resume back: whatever else runs
   // or fails, the cut-short run stays where the kill left it.
   const std::string whole = "kept\n" + run_of(1);
@@ -301,7 +301,7 @@ TEST(Commit, AResumeThatMustNotGoOnLeavesTheLogsAndTheJournalAsTheyAre) {
   }
 }
 
-TEST(Commit, BytesAnotherProgramAppendedAfterACutRunAreNeverCut) {
+TEST(Player, BytesAnotherProgramAppendedAfterACutRunAreNeverCut) {
   MemoryFileSystem disk = killed_in_second_append();
   const std::string journal = disk.files["start.journal"];
   std::unique_ptr<ByteSource> source = disk.open_for_reading("start.journal");
@@ -345,7 +345,7 @@ TEST(Commit, BytesAnotherProgramAppendedAfterACutRunAreNeverCut) {
   }
 }
 
-TEST(Commit, AnAppendTheEarlierPlayerAnnouncedIsCutBackAsItDid) {
+TEST(Player, AnAppendTheEarlierPlayerAnnouncedIsCutBackAsItDid) {
   // Its intents carry no length: everything after their size was its own.
   const std::string header = journal_header("123 456");
   MemoryFileSystem disk;
@@ -360,7 +360,7 @@ TEST(Commit, AnAppendTheEarlierPlayerAnnouncedIsCutBackAsItDid) {
   EXPECT_EQ(disk.files["a.log"], "kept\n");
 }
 
-TEST(Commit, ALogThatCannotBeWrittenStopsTheCommitBeforeAnyDoneRecord) {
+TEST(Player, ALogThatCannotBeWrittenStopsTheCommitBeforeAnyDoneRecord) {
   MemoryFileSystem disk = fresh_disk();
   disk.free_space = 4000;  // the journal's records fit, the runs do not
   JournalFile journal(disk, "start.journal");

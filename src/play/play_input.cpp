@@ -1,0 +1,59 @@
+#include "play/play_input.h"
+
+#include <memory>
+
+#include "text/program_exit.h"
+
+namespace zentorio {
+
+namespace {
+
+// The batch file, read; refused when it has a wrong line.
+BatchReading read_the_batch(const std::string& batch_name, FileSystem& disk, EventWaiter& waiter,
+                            Words& words) {
+  std::unique_ptr<ByteSource> source = disk.open_for_reading(batch_name);
+  if (!source || !disk.identity(batch_name)) {
+    words.refuse("no batch file " + quoted(batch_name) +
+                 " (zentorio's creator writes it, menu choice 1)");
+  }
+  BatchReading reading;
+  try {
+    reading = read_batch(*source, [&] { return waiter.stop_signal() != 0; });
+  } catch (const RunTimeError&) {
+    words.refuse("cannot read " + quoted(batch_name));
+  }
+  stop_if_signalled(waiter, words);
+  if (reading.problem_count > 0) {
+    for (const std::string& problem : reading.problems) words.err(problem);
+    if (reading.problem_count > reading.problems.size()) {
+      words.err("and " + std::to_string(reading.problem_count - reading.problems.size()) +
+                " lines more like these");
+    }
+    words.refuse(quoted(batch_name) + " is not played: no line was run");
+  }
+  return reading;
+}
+
+}  // namespace
+
+PlayInput read_play_input(const std::string& batch_name, const std::string& journal_path,
+                          FileSystem& disk, EventWaiter& waiter, Words& words) {
+  PlayInput input;
+  input.reading = read_the_batch(batch_name, disk, waiter, words);
+  std::unique_ptr<ByteSource> journal = disk.open_for_reading(journal_path);
+  try {
+    input.journal = read_journal(journal.get(), journal_header(input.reading.checksum),
+                                 input.reading.batch.size());
+  } catch (const RunTimeError&) {
+    words.refuse("cannot read " + quoted(journal_path));
+  }
+  if (input.journal.kind == JournalState::Kind::foreign) {
+    words.refuse(quoted(journal_path) + " was made for another batch file (" + quoted(batch_name) +
+                 " has changed since it was started).\nTo play " + quoted(batch_name) +
+                 " from its first line, remove " + quoted(journal_path) +
+                 " and move aside the logs it names.");
+  }
+  return input;
+}
+
+}  // namespace zentorio

@@ -1,0 +1,41 @@
+// Where a play resumes: the runs a killed play left cut in its logs are cut
+// back (and those it left whole count as done), the file cr is made, and
+// the journal is started afresh with the lines done, before the first line.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "play/batch.h"
+#include "play/journal.h"
+#include "play/play_words.h"
+#include "text/line_set.h"
+
+namespace zentorio {
+
+/// Undoes the appends of `open_intents` that a kill cut, and returns the
+/// lines whose runs it left whole; refuses the play when a log cannot be
+/// cut back or holds bytes after the cut that the player did not append.
+std::vector<std::size_t> recover(const Batch& batch, const std::vector<Intent>& open_intents,
+                                 const std::string& batch_name, FileSystem& disk, Words& words);
+
+/// Makes cr, the simulator's input, when it is missing.
+void create_cr(FileSystem& disk, Words& words);
+
+/// What the journal starts from.
+struct JournalStart {
+  const Batch& batch;               ///< the batch file read
+  const std::string& checksum;      ///< its checksum, the journal's header
+  const JournalState& journal;      ///< the journal as read (none, or an earlier play's)
+  const LineSet& done;              ///< the lines done, with those recovered
+  const std::string& journal_path;  ///< where it goes
+};
+
+/// Says which logs hold runs already (a fresh play onto them), then puts
+/// the journal of `start` in place and returns it, open to append.
+std::unique_ptr<JournalFile> start_journal(const JournalStart& start, FileSystem& disk,
+                                           Words& words);
+
+}  // namespace zentorio
