@@ -30,6 +30,7 @@
 #include "platform/file_system.h"
 #include "play/host_files.h"
 #include "play/host_list.h"
+#include "play/host_says.h"  // lies_inside and robot_not_found were declared here
 #include "play/runner.h"
 
 namespace zentorio {
@@ -53,14 +54,6 @@ struct RemoteSetup {
   /// A host that does not answer for this long is out of the play.
   int silence_seconds = 45;
 };
-
-/// Whether `path` names something strictly inside `directory` (no "." or
-/// ".." among its names).
-bool lies_inside(std::string_view directory, std::string_view path);
-
-/// The line of what a run said on which the simulator says a robot file of
-/// `robots` is not found; empty when there is none.
-std::string robot_not_found(std::string_view said, const std::vector<std::string>& robots);
 
 /// Runs jobs on one host through GNU parallel.
 class RemoteRunner : public Runner {
