@@ -81,6 +81,16 @@ class RemoteRunner : public Runner {
  private:
   enum class State { connecting, sending, ready, gone };
 
+  static constexpr std::int64_t SECOND = 1000000000;
+  /// How long connecting, and then sending the files, may take.
+  static constexpr std::int64_t READY_LIMIT = 60 * SECOND;
+  /// How long a process asked to end may take before it is killed: GNU
+  /// parallel ends its jobs on the host first, the play's connection
+  /// removes the work directory there.
+  static constexpr std::int64_t GRACE = 2 * SECOND;
+  /// A time in whole seconds, for a message.
+  static std::string seconds_text(std::int64_t nanoseconds);
+
   /// A process of this host: the play's connection, the sending of the
   /// files, or a GNU parallel process.
   struct Engine {
@@ -109,16 +119,31 @@ class RemoteRunner : public Runner {
     std::int64_t started = 0;
   };
 
-  Status start_ssh(Engine& engine, const std::string& ssh, const std::string& command);
-  Status start_engine(std::size_t number);
+  // The play's connection (remote_runner_connection.cpp).
+  /// What the play's connection runs there: it clears what earlier plays
+  /// left, looks the host over, answers each line, and removes the
+  /// play's work directory at the end.
+  std::string keeper_command() const;
+  /// ssh for the play's connection: the master one with the player's own ssh.
+  std::string keeper_ssh() const;
+  /// ssh for every later process, through the master connection if any.
   std::string client_ssh() const;
+  Status start_ssh(Engine& engine, const std::string& ssh, const std::string& command);
+  /// Takes what the host said it has once it is looked at, and sends the files.
+  void connected(std::int64_t now);
+  /// Checks that the files arrived whole.
+  void sent();
+  /// Puts the next question to the host.
+  void ask(std::int64_t now);
+  /// Takes the host's answers to the questions.
+  void take_answers(std::int64_t now);
+
+  // The GNU parallel engines.
+  Status start_engine(std::size_t number);
   std::vector<std::pair<std::string, std::string>> engine_environment() const;
   void read_engine(Engine& engine);
   void take_results(Engine& engine, std::int64_t now, std::vector<JobResult>& results);
-  void take_answers(std::int64_t now);
-  void connected(std::int64_t now);
-  void sent();
-  void ask(std::int64_t now);
+
   /// The host is gone: every job out goes back, and its processes end.
   void fail(const std::string& why);
   std::string command_of(const Job& job) const;
