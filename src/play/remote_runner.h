@@ -138,15 +138,20 @@ class RemoteRunner : public Runner {
   /// Takes the host's answers to the questions.
   void take_answers(std::int64_t now);
 
-  // The GNU parallel engines.
+  // The GNU parallel engines (remote_runner_engines.cpp).
+  /// Starts engine `number`, the current one from then on.
   Status start_engine(std::size_t number);
+  /// What an engine runs with: the shell and the ssh for the host.
   std::vector<std::pair<std::string, std::string>> engine_environment() const;
+  /// Writes what waits for a process and reads what it printed.
   void read_engine(Engine& engine);
+  /// Reads back the results an engine reported, and what they say of the host.
   void take_results(Engine& engine, std::int64_t now, std::vector<JobResult>& results);
+  /// A job's line as the shell there runs it.
+  std::string command_of(const Job& job) const;
 
   /// The host is gone: every job out goes back, and its processes end.
   void fail(const std::string& why);
-  std::string command_of(const Job& job) const;
 
   FileSystem& disk_;
   Host host_;
