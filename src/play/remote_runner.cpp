@@ -1,139 +1,10 @@
 #include "play/remote_runner.h"
 
 #include <algorithm>
-#include <charconv>
 
-#include "batch/batch_line.h"
-#include "platform/scratch_directories.h"
-#include "platform/whole_file.h"
+#include "play/host_says.h"
 
 namespace zentorio {
-
-namespace {
-
-constexpr std::int64_t SECOND = 1000000000;
-// How long a process asked to end may take before it is killed: GNU parallel
-// ends its jobs on the host first, the play's connection removes the work
-// directory there.
-constexpr std::int64_t GRACE = 2 * SECOND;
-// What the play's connection prints once the host is looked at, and before
-// that when crobots is on its PATH.
-constexpr std::string_view READY = "zentorio-play: ready";
-constexpr std::string_view HAS_CROBOTS = "zentorio-play: crobots";
-// How long connecting, and then sending the files, may take.
-constexpr std::int64_t READY_LIMIT = 60 * SECOND;
-// The most of a process's own messages kept for a report.
-constexpr std::size_t KEPT_MESSAGES = 4096;
-// A job runs its line's command where GNU parallel sends it, and ends its
-// error output with a line of the exit status: without that line, no result
-// came back from the host.
-constexpr const char* JOB = "eval {2}; printf \"\\n%s\\n\" \"$?\" >&2";
-
-// The first and the last of a process's messages: the cause is said in its
-// first line (tar) or its last (ssh).
-void keep_ends(std::string& messages) {
-  if (messages.size() > KEPT_MESSAGES) {
-    messages.erase(KEPT_MESSAGES / 2, messages.size() - KEPT_MESSAGES);
-  }
-}
-
-// The exit status the job wrote at the end of its error output, taken off it.
-std::optional<int> take_status(std::string& errors) {
-  if (errors.size() < 3 || errors.back() != '\n') return std::nullopt;
-  const std::size_t start = errors.rfind('\n', errors.size() - 2);
-  if (start == std::string::npos) return std::nullopt;
-  const std::string digits = errors.substr(start + 1, errors.size() - start - 2);
-  int status = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), status);
-  if (digits.empty() || digits.size() > 3 || error != std::errc() ||
-      end != digits.data() + digits.size()) {
-    return std::nullopt;
-  }
-  errors.erase(start);
-  return status;
-}
-
-std::string trimmed(std::string_view text) {
-  while (!text.empty() && (text.back() == '\n' || text.back() == ' ' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  while (!text.empty() && (text.front() == '\n' || text.front() == ' ')) text.remove_prefix(1);
-  return std::string(text);
-}
-
-// The lines of `text`, without their ends.
-std::vector<std::string_view> lines_of(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
-// The first, or the last, line of `text` that says something: a cause in one line.
-std::string first_line(std::string_view text) {
-  for (const std::string_view line : lines_of(text)) {
-    if (!trimmed(line).empty()) return trimmed(line);
-  }
-  return "";
-}
-
-std::string last_line(std::string_view text) {
-  const std::vector<std::string_view> lines = lines_of(text);
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-    if (!trimmed(*line).empty()) return trimmed(*line);
-  }
-  return "";
-}
-
-std::string with(const std::string& cause, const std::string& said) {
-  return said.empty() ? cause : cause + ": " + said;
-}
-
-std::string seconds_text(std::int64_t nanoseconds) {
-  return std::to_string(nanoseconds / SECOND) + " s";
-}
-
-// The robot files a job names: its words that are not options.
-std::vector<std::string> robots_of(const Job& job) {
-  std::vector<std::string> robots;
-  for (std::size_t i = 1; i < job.argv.size(); ++i) {
-    if (!job.argv[i].starts_with('-')) robots.push_back(job.argv[i]);
-  }
-  return robots;
-}
-
-}  // namespace
-
-bool lies_inside(std::string_view directory, std::string_view path) {
-  while (!directory.empty() && directory.back() == '/') directory.remove_suffix(1);
-  if (directory.empty() || path.size() <= directory.size() + 1 ||
-      path.substr(0, directory.size()) != directory || path[directory.size()] != '/') {
-    return false;
-  }
-  std::string_view rest = path.substr(directory.size() + 1);
-  while (!rest.empty()) {
-    const std::size_t slash = rest.find('/');
-    const std::string_view name = rest.substr(0, slash);
-    if (name == "." || name == "..") return false;
-    if (slash == std::string_view::npos) break;
-    rest.remove_prefix(slash + 1);
-  }
-  return true;
-}
-
-std::string robot_not_found(std::string_view said, const std::vector<std::string>& robots) {
-  for (const std::string_view line : lines_of(said)) {
-    if (line.find("not found") == std::string_view::npos) continue;
-    for (const std::string& robot : robots) {
-      if (line.find(robot) != std::string_view::npos) return trimmed(line);
-    }
-  }
-  return "";
-}
 
 RemoteRunner::RemoteRunner(FileSystem& disk, Host host, std::size_t index, const RemoteSetup& setup,
                            std::int64_t now)
@@ -142,27 +13,15 @@ RemoteRunner::RemoteRunner(FileSystem& disk, Host host, std::size_t index, const
       index_(index),
       setup_(setup),
       here_(setup_.work_directory + "." + setup_.play_token + "." + std::to_string(index)) {
-  // The work directories that earlier plays of this batch file left go (not
-  // those of this play, on a host listed twice or a home that hosts share);
-  // then the host says whether crobots is there and how many processors it
-  // has, answers each line it is sent, and at the end removes the play's.
-  const std::string base = "./" + setup_.work_directory;
-  const std::string look =
-      "for d in " + base + ".*; do case $d in " + base + "." + setup_.play_token +
-      ".*) ;; *) rm -rf \"$d\" ;; esac; done; mkdir " + here_ +
-      " || exit 1; if command -v crobots >/dev/null 2>&1; then echo '" + std::string(HAS_CROBOTS) +
-      "'; fi; nproc 2>/dev/null || getconf _NPROCESSORS_ONLN 2>/dev/null || echo 1; echo '" +
-      std::string(READY) + "'; while read -r line; do echo \"$line\"; done; rm -rf " + here_;
-  std::string ssh = setup_.ssh;
-  if (!setup_.control_directory.empty()) {
-    ssh += " -o ControlMaster=yes -o ControlPersist=no -o ControlPath=" +
-           shell_word(setup_.control_directory + "/" + std::to_string(index_));
-  }
   ready_by_ = now + READY_LIMIT;
-  if (const Status started = start_ssh(keeper_, ssh, look); !started) {
+  if (const Status started = start_ssh(keeper_, keeper_ssh(), keeper_command()); !started) {
     state_ = State::gone;
     failure_ = "cannot start ssh: " + started.error();
   }
+}
+
+std::string RemoteRunner::seconds_text(std::int64_t nanoseconds) {
+  return std::to_string(nanoseconds / SECOND) + " s";
 }
 
 RemoteRunner::~RemoteRunner() {
@@ -190,62 +49,6 @@ std::size_t RemoteRunner::room() const {
   const std::size_t most = engines_.size() > 1 ? slots_ : 2 * slots_;
   if (state_ != State::ready || in_flight_.size() >= most) return 0;
   return most - in_flight_.size();
-}
-
-std::string RemoteRunner::command_of(const Job& job) const {
-  std::string command;
-  for (const std::string& word : job.argv) {
-    if (!command.empty()) command += ' ';
-    command += shell_word(word);
-  }
-  return command + (job.compile ? " </dev/null" : " <cr");
-}
-
-std::string RemoteRunner::client_ssh() const {
-  if (setup_.control_directory.empty()) return setup_.ssh;
-  return setup_.ssh + " -o ControlMaster=no -o ControlPath=" +
-         shell_word(setup_.control_directory + "/" + std::to_string(index_));
-}
-
-std::vector<std::pair<std::string, std::string>> RemoteRunner::engine_environment() const {
-  return {{"PARALLEL_SHELL", "/bin/sh"}, {"PARALLEL_SSH", client_ssh()}};
-}
-
-Status RemoteRunner::start_ssh(Engine& engine, const std::string& ssh, const std::string& command) {
-  // ssh as GNU parallel runs it: the shell reads the setting.
-  ChildLaunch launch;
-  launch.argv = {"/bin/sh", "-c", ssh + " \"$@\"", "sh", host_.login, command};
-  launch.input_pipe = true;
-  Result<ChildProcess> child = start_child(launch);
-  if (!child) return child.status();
-  engine.child = std::move(*child);
-  return Status();
-}
-
-Status RemoteRunner::start_engine(std::size_t number) {
-  const std::string suffix = std::to_string(index_) + "." + std::to_string(number);
-  std::vector<std::string> argv = {
-      setup_.parallel,        "-0",        "--colsep", "\\n", "-S", "1/" + host_.login, "-j",
-      std::to_string(slots_), "--workdir", here_};
-  for (const char* word : {"--files", "--tagstring", "{1}"}) argv.emplace_back(word);
-  argv.push_back("--results");
-  argv.push_back(setup_.scratch + "/" + suffix + "/{#}/");
-  if (setup_.timeout_seconds) {
-    argv.push_back("--timeout");
-    argv.push_back(std::to_string(*setup_.timeout_seconds));
-  }
-  argv.emplace_back(JOB);
-  ChildLaunch launch;
-  launch.argv = std::move(argv);
-  launch.input_pipe = true;
-  launch.environment = engine_environment();
-  Result<ChildProcess> child = start_child(launch);
-  if (!child) return child.status();
-  Engine engine;
-  engine.number = number;
-  engine.child = std::move(*child);
-  engines_.push_back(std::move(engine));
-  return Status();
 }
 
 void RemoteRunner::start(const Job& job, std::int64_t now) {
@@ -292,164 +95,6 @@ void RemoteRunner::add_waits(std::vector<Waited>& waits, std::int64_t& wake_at) 
   if (state_ == State::connecting || state_ == State::sending) wake(ready_by_);
   if (state_ == State::ready) {
     wake(asked_at_ != 0 ? asked_at_ + setup_.silence_seconds * SECOND : next_ask_);
-  }
-}
-
-void RemoteRunner::read_engine(Engine& engine) {
-  if (engine.child.input.is_open() && !engine.input.empty()) {
-    std::string_view pending = engine.input;
-    if (!engine.child.input.write(pending)) pending = {};
-    engine.input.erase(0, engine.input.size() - pending.size());
-  }
-  if (engine.input_closed && engine.input.empty()) {
-    engine.child.input.close();
-  }
-  if (engine.child.output.is_open() && engine.child.output.read(engine.output) == PipeRead::ended) {
-    engine.child.output.close();
-  }
-  if (engine.child.errors.is_open() &&
-      engine.child.errors.read(engine.messages) == PipeRead::ended) {
-    engine.child.errors.close();
-  }
-  keep_ends(engine.messages);
-}
-
-void RemoteRunner::connected(std::int64_t now) {
-  const std::size_t ready = keeper_.output.find(std::string(READY) + "\n");
-  if (ready == std::string::npos || (ready > 0 && keeper_.output[ready - 1] != '\n')) return;
-  const std::vector<std::string_view> said =
-      lines_of(std::string_view(keeper_.output).substr(0, ready));
-  const bool has_crobots = std::find(said.begin(), said.end(), HAS_CROBOTS) != said.end();
-  int count = 1;
-  if (!said.empty()) {
-    const std::string_view processors = said.back();
-    std::from_chars(processors.data(), processors.data() + processors.size(), count);
-  }
-  keeper_.output.erase(0, ready + READY.size() + 1);
-  if (!has_crobots) {
-    fail("it has no crobots on its PATH");
-    return;
-  }
-  slots_ = static_cast<std::size_t>(host_.runs    ? *host_.runs
-                                    : setup_.jobs ? *setup_.jobs
-                                                  : std::max(1, count));
-  jobs_per_engine_ = std::max<std::size_t>(256, 256 * slots_);
-  // The files, all at once, over the play's connection.
-  if (const Status started = start_ssh(
-          transfer_, client_ssh(), "cd " + here_ + " && " + unpack_command(setup_.files->files));
-      !started) {
-    fail("cannot start ssh: " + started.error());
-    return;
-  }
-  transfer_.input = setup_.files->archive;
-  transfer_.input_closed = true;
-  state_ = State::sending;
-  ready_by_ = now + READY_LIMIT;
-}
-
-void RemoteRunner::sent() {
-  const ChildEnd& end = *transfer_.end;
-  if (end.exit_code == 255) {
-    fail(with("it cannot be reached", last_line(transfer_.messages)));
-    return;
-  }
-  if (end.exit_code != 0) {
-    fail(with("it cannot take the files", first_line(transfer_.messages)));
-    return;
-  }
-  if (transfer_.output != setup_.files->listing) {
-    // The first file that did not arrive as it is here.
-    const std::vector<std::string_view> there = lines_of(transfer_.output);
-    const std::vector<std::string_view> here = lines_of(setup_.files->listing);
-    std::string name;
-    for (std::size_t i = 0; i < here.size() && name.empty(); ++i) {
-      if (i >= there.size() || there[i] != here[i]) name = setup_.files->files[i].name;
-    }
-    fail("the file '" + name + "' did not arrive there whole");
-    return;
-  }
-  state_ = State::ready;
-}
-
-void RemoteRunner::ask(std::int64_t now) {
-  ++asked_;
-  asked_at_ = now;
-  keeper_.input += std::to_string(asked_) + "\n";
-}
-
-void RemoteRunner::take_answers(std::int64_t now) {
-  for (std::size_t end; (end = keeper_.output.find('\n')) != std::string::npos;) {
-    const std::string line = keeper_.output.substr(0, end);
-    keeper_.output.erase(0, end + 1);
-    if (asked_at_ != 0 && line == std::to_string(asked_)) {
-      asked_at_ = 0;
-      next_ask_ = now + setup_.silence_seconds * SECOND / 3;
-    }
-  }
-}
-
-void RemoteRunner::take_results(Engine& engine, std::int64_t now, std::vector<JobResult>& results) {
-  for (std::size_t line_end; (line_end = engine.output.find('\n')) != std::string::npos;) {
-    const std::string line = engine.output.substr(0, line_end);
-    engine.output.erase(0, line_end + 1);
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string::npos) continue;
-    const std::string output_file = line.substr(tab + 1);
-    const std::string place = output_file.ends_with("/stdout")
-                                  ? output_file.substr(0, output_file.size() - 7)
-                                  : output_file;
-    // Only what lies in the play's own directory is read or removed.
-    if (!lies_inside(setup_.scratch, place)) {
-      fail("GNU parallel named a result outside the play's directory " + setup_.scratch + ": " +
-           place);
-      return;
-    }
-    std::size_t tag = 0;
-    const std::string digits = line.substr(0, tab);
-    std::from_chars(digits.data(), digits.data() + digits.size(), tag);
-    const auto flight = in_flight_.find(tag);
-    if (flight == in_flight_.end() || stopped_) {
-      remove_directory_tree(place);
-      continue;
-    }
-    JobResult result;
-    result.job = std::move(flight->second.job);
-    const std::int64_t started = flight->second.started;
-    in_flight_.erase(flight);
-    result.run.output = read_whole_file(disk_, output_file);
-    result.run.errors = read_whole_file(disk_, place + "/stderr");
-    remove_directory_tree(place);
-    result.run.exit_code = take_status(result.run.errors);
-    // The host lost a file: the simulator plays on without the robot.
-    const std::string not_found =
-        robot_not_found(result.run.errors + "\n" + result.run.output, robots_of(result.job));
-    if (!not_found.empty()) {
-      result.place_failure = "the simulator says: " + not_found;
-    } else if (!result.run.exit_code) {
-      if (setup_.timeout_seconds &&
-          now - started >= static_cast<std::int64_t>(*setup_.timeout_seconds) * SECOND) {
-        // Counted as the run's once the host has answered since: a host that
-        // hangs leaves the play instead.
-        result.run.timed_out = true;
-        timed_out_.push_back(std::move(result));
-        held_after_.push_back(asked_ + 1);
-        continue;
-      }
-      result.place_failure = with("no result came back", last_line(result.run.errors));
-    } else if (*result.run.exit_code == 255) {
-      result.place_failure = with("ssh failed (exit status 255)", last_line(result.run.errors));
-    } else if (*result.run.exit_code == 126 || *result.run.exit_code == 127) {
-      result.place_failure = with(
-          "crobots cannot be run there (exit status " + std::to_string(*result.run.exit_code) + ")",
-          last_line(result.run.errors));
-    }
-    if (!result.place_failure.empty()) {
-      const std::string why = result.place_failure;
-      given_back_.push_back(std::move(result));
-      fail(why);
-      return;
-    }
-    results.push_back(std::move(result));
   }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/file_system.h"
 #include "play/host_files.h"
 #include "play/host_list.h"
+#include "play/host_says.h"  // lies_inside and robot_not_found were declared here
 #include "play/runner.h"
 
 namespace zentorio {
@@ -53,14 +54,6 @@ struct RemoteSetup {
   /// A host that does not answer for this long is out of the play.
   int silence_seconds = 45;
 };
-
-/// Whether `path` names something strictly inside `directory` (no "." or
-/// ".." among its names).
-bool lies_inside(std::string_view directory, std::string_view path);
-
-/// The line of what a run said on which the simulator says a robot file of
-/// `robots` is not found; empty when there is none.
-std::string robot_not_found(std::string_view said, const std::vector<std::string>& robots);
 
 /// Runs jobs on one host through GNU parallel.
 class RemoteRunner : public Runner {
@@ -87,6 +80,16 @@ class RemoteRunner : public Runner {
 
  private:
   enum class State { connecting, sending, ready, gone };
+
+  static constexpr std::int64_t SECOND = 1000000000;
+  /// How long connecting, and then sending the files, may take.
+  static constexpr std::int64_t READY_LIMIT = 60 * SECOND;
+  /// How long a process asked to end may take before it is killed: GNU
+  /// parallel ends its jobs on the host first, the play's connection
+  /// removes the work directory there.
+  static constexpr std::int64_t GRACE = 2 * SECOND;
+  /// A time in whole seconds, for a message.
+  static std::string seconds_text(std::int64_t nanoseconds);
 
   /// A process of this host: the play's connection, the sending of the
   /// files, or a GNU parallel process.
@@ -116,19 +119,39 @@ class RemoteRunner : public Runner {
     std::int64_t started = 0;
   };
 
-  Status start_ssh(Engine& engine, const std::string& ssh, const std::string& command);
-  Status start_engine(std::size_t number);
+  // The play's connection (remote_runner_connection.cpp).
+  /// What the play's connection runs there: it clears what earlier plays
+  /// left, looks the host over, answers each line, and removes the
+  /// play's work directory at the end.
+  std::string keeper_command() const;
+  /// ssh for the play's connection: the master one with the player's own ssh.
+  std::string keeper_ssh() const;
+  /// ssh for every later process, through the master connection if any.
   std::string client_ssh() const;
-  std::vector<std::pair<std::string, std::string>> engine_environment() const;
-  void read_engine(Engine& engine);
-  void take_results(Engine& engine, std::int64_t now, std::vector<JobResult>& results);
-  void take_answers(std::int64_t now);
+  Status start_ssh(Engine& engine, const std::string& ssh, const std::string& command);
+  /// Takes what the host said it has once it is looked at, and sends the files.
   void connected(std::int64_t now);
+  /// Checks that the files arrived whole.
   void sent();
+  /// Puts the next question to the host.
   void ask(std::int64_t now);
+  /// Takes the host's answers to the questions.
+  void take_answers(std::int64_t now);
+
+  // The GNU parallel engines (remote_runner_engines.cpp).
+  /// Starts engine `number`, the current one from then on.
+  Status start_engine(std::size_t number);
+  /// What an engine runs with: the shell and the ssh for the host.
+  std::vector<std::pair<std::string, std::string>> engine_environment() const;
+  /// Writes what waits for a process and reads what it printed.
+  void read_engine(Engine& engine);
+  /// Reads back the results an engine reported, and what they say of the host.
+  void take_results(Engine& engine, std::int64_t now, std::vector<JobResult>& results);
+  /// A job's line as the shell there runs it.
+  std::string command_of(const Job& job) const;
+
   /// The host is gone: every job out goes back, and its processes end.
   void fail(const std::string& why);
-  std::string command_of(const Job& job) const;
 
   FileSystem& disk_;
   Host host_;
