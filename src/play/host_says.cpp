@@ -59,7 +59,7 @@ std::string last_line(std::string_view text) {
   return "";
 }
 
-std::string with(const std::string& cause, const std::string& said) {
+std::string cause_with(const std::string& cause, const std::string& said) {
   return said.empty() ? cause : cause + ": " + said;
 }
 

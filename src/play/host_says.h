@@ -36,7 +36,7 @@ std::string first_line(std::string_view text);
 std::string last_line(std::string_view text);
 
 /// `cause`, followed by what was said when something was.
-std::string with(const std::string& cause, const std::string& said);
+std::string cause_with(const std::string& cause, const std::string& said);
 
 /// Whether `path` names something strictly inside `directory` (no "." or
 /// ".." among its names).

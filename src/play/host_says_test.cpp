@@ -50,8 +50,9 @@ TEST(HostSays, TheFirstAndLastLinesThatSaySomethingAreTheCauses) {
     EXPECT_EQ(first_line(c.text), c.first) << testing::PrintToString(c.text);
     EXPECT_EQ(last_line(c.text), c.last) << testing::PrintToString(c.text);
   }
-  EXPECT_EQ(with("it cannot be reached", ""), "it cannot be reached");
-  EXPECT_EQ(with("it cannot be reached", "ssh: refused"), "it cannot be reached: ssh: refused");
+  EXPECT_EQ(cause_with("it cannot be reached", ""), "it cannot be reached");
+  EXPECT_EQ(cause_with("it cannot be reached", "ssh: refused"),
+            "it cannot be reached: ssh: refused");
 }
 
 TEST(HostSays, LongMessagesKeepTheirFirstAndLastParts) {

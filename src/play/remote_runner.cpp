@@ -163,11 +163,11 @@ void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
       const std::string said = last_line(keeper_.messages);
       if (state_ == State::connecting && keeper_.end->exit_code != 255 &&
           keeper_.end->exit_code > 0) {
-        fail(with("it cannot take the files", first_line(keeper_.messages)));
+        fail(cause_with("it cannot take the files", first_line(keeper_.messages)));
       } else if (state_ == State::connecting) {
-        fail(with("it cannot be reached", said));
+        fail(cause_with("it cannot be reached", said));
       } else {
-        fail(with("the connection to it ended", said));
+        fail(cause_with("the connection to it ended", said));
       }
     }
   }
@@ -197,7 +197,7 @@ void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
     const bool lost = std::any_of(in_flight_.begin(), in_flight_.end(), [&](const auto& entry) {
       return entry.second.engine == engine.number;
     });
-    if (lost) fail(with("GNU parallel ended", last_line(engine.messages)));
+    if (lost) fail(cause_with("GNU parallel ended", last_line(engine.messages)));
   }
   engines_.erase(std::remove_if(engines_.begin(), engines_.end(),
                                 [](const Engine& engine) { return engine.end.has_value(); }),

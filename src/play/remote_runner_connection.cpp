@@ -95,11 +95,11 @@ void RemoteRunner::connected(std::int64_t now) {
 void RemoteRunner::sent() {
   const ChildEnd& end = *transfer_.end;
   if (end.exit_code == 255) {
-    fail(with("it cannot be reached", last_line(transfer_.messages)));
+    fail(cause_with("it cannot be reached", last_line(transfer_.messages)));
     return;
   }
   if (end.exit_code != 0) {
-    fail(with("it cannot take the files", first_line(transfer_.messages)));
+    fail(cause_with("it cannot take the files", first_line(transfer_.messages)));
     return;
   }
   if (transfer_.output != setup_.files->listing) {

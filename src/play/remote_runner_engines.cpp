@@ -134,11 +134,12 @@ void RemoteRunner::take_results(Engine& engine, std::int64_t now, std::vector<Jo
         held_after_.push_back(asked_ + 1);
         continue;
       }
-      result.place_failure = with("no result came back", last_line(result.run.errors));
+      result.place_failure = cause_with("no result came back", last_line(result.run.errors));
     } else if (*result.run.exit_code == 255) {
-      result.place_failure = with("ssh failed (exit status 255)", last_line(result.run.errors));
+      result.place_failure =
+          cause_with("ssh failed (exit status 255)", last_line(result.run.errors));
     } else if (*result.run.exit_code == 126 || *result.run.exit_code == 127) {
-      result.place_failure = with(
+      result.place_failure = cause_with(
           "crobots cannot be run there (exit status " + std::to_string(*result.run.exit_code) + ")",
           last_line(result.run.errors));
     }
