@@ -1,6 +1,6 @@
 #include "parser/log_reading.h"
 
-#include <algorithm>
+#include <cstring>
 
 #include "dialogue/limits.h"
 #include "text/ascii.h"
@@ -123,35 +123,44 @@ void scan_score_line(RosterNames& names, std::string_view line, ParserState& sta
 
 void close_run(ParserState& state) {
   // Most robots play no match of a run, and a run is a few dozen lines: the
-  // figures are looked at eight robots a step, and only a step that holds a
-  // figure is added, so that closing a run does not cost more than its lines.
+  // figures are looked at eight robots a step, two robots a 64-bit word, and
+  // only a pair of a step that holds a figure is added, so that closing a run
+  // does not cost more than its lines.
   constexpr std::size_t STEP = 8;
   const std::size_t robots = state.roster.size();
-  const std::uint32_t* const wins = state.run_wins.data();
-  const std::uint32_t* const ties = state.run_ties.data();
-  for (std::size_t step = 0; step < robots; step += STEP) {
-    std::uint32_t any = 0;
-    if (robots - step >= STEP) {
-      for (std::size_t k = 0; k < STEP; ++k) {
-        any |= wins[step + k] | ties[step + k];
-      }
-    } else {
-      for (std::size_t k = step; k < robots; ++k) {
-        any |= wins[k] | ties[k];
-      }
+  RobotTally* const roster = state.roster.data();
+  std::uint32_t* const wins = state.run_wins.data();
+  std::uint32_t* const ties = state.run_ties.data();
+  const auto pair_at = [](const std::uint32_t* figures) {
+    std::uint64_t pair;
+    std::memcpy(&pair, figures, sizeof pair);
+    return pair;
+  };
+  const auto add = [&](std::size_t i) {
+    roster[i].wins += wins[i];
+    roster[i].ties += ties[i];
+    wins[i] = 0;
+    ties[i] = 0;
+  };
+  std::size_t step = 0;
+  for (; robots - step >= STEP; step += STEP) {
+    std::uint64_t any = 0;
+    for (std::size_t k = step; k < step + STEP; k += 2) {
+      any |= pair_at(wins + k) | pair_at(ties + k);
     }
     if (any == 0) {
       continue;
     }
-    for (std::size_t i = step; i < std::min(robots, step + STEP); ++i) {
-      if ((wins[i] | ties[i]) == 0) {
+    for (std::size_t k = step; k < step + STEP; k += 2) {
+      if ((pair_at(wins + k) | pair_at(ties + k)) == 0) {
         continue;  // of eight robots, one or two played
       }
-      state.roster[i].wins += state.run_wins[i];
-      state.roster[i].ties += state.run_ties[i];
-      state.run_wins[i] = 0;
-      state.run_ties[i] = 0;
+      add(k);
+      add(k + 1);
     }
+  }
+  for (; step < robots; ++step) {
+    add(step);
   }
 }
 

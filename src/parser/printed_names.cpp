@@ -145,11 +145,24 @@ void PrintedNames::remember_shape(std::string_view line, const EntryFigures& fig
   shape.size = line.size();
   std::memcpy(shape.low.data(), line.data(), line.size());
   std::memcpy(shape.high.data(), line.data(), line.size());
+  // The figures of a run mostly have one or two digits: those bounds are set
+  // without a call, which costs more than the setting on so few bytes.
+  const auto digits = [&](std::uint32_t at, std::uint32_t length) {
+    if (length > 2) {
+      std::memset(shape.low.data() + at, '0', length);
+      std::memset(shape.high.data() + at, '9', length);
+      return;
+    }
+    shape.low[at] = '0';
+    shape.high[at] = '9';
+    if (length == 2) {
+      shape.low[at + 1] = '0';
+      shape.high[at + 1] = '9';
+    }
+  };
   for (std::size_t e = 0; e < entries; ++e) {
-    std::memset(shape.low.data() + figures[e].wins_at, '0', figures[e].wins_length);
-    std::memset(shape.high.data() + figures[e].wins_at, '9', figures[e].wins_length);
-    std::memset(shape.low.data() + figures[e].ties_at, '0', figures[e].ties_length);
-    std::memset(shape.high.data() + figures[e].ties_at, '9', figures[e].ties_length);
+    digits(figures[e].wins_at, figures[e].wins_length);
+    digits(figures[e].ties_at, figures[e].ties_length);
   }
   shape.count = count;
   for (std::size_t i = 0; i < count; ++i) {
