@@ -131,53 +131,40 @@ void RemoteRunner::fail(const std::string& why) {
   if (keeper_.child.started() && !keeper_.end && keeper_.kill_at == 0) keeper_.kill_at = 1;
 }
 
-void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
-                        std::vector<JobResult>& results) {
-  for (const ChildEnd& end : ended) {
-    for (Engine* engine : {&keeper_, &transfer_}) {
-      if (engine->child.take_end(end)) engine->end = end;
-    }
-    for (Engine& engine : engines_) {
-      if (engine.child.take_end(end)) engine.end = end;
-    }
-  }
-  auto settle = [&](Engine& engine) {
-    if (engine.kill_at == 1) engine.kill_at = now + GRACE;
+// Reads what a process of the host printed; one that ended is closed, one
+// asked to end and past its grace is killed.
+void RemoteRunner::settle(Engine& engine, std::int64_t now) {
+  if (engine.kill_at == 1) engine.kill_at = now + GRACE;
+  read_engine(engine);
+  if (engine.end) {
     read_engine(engine);
-    if (engine.end) {
-      read_engine(engine);
-      engine.close_pipes();
-    } else if (engine.kill_at != 0 && now >= engine.kill_at) {
-      engine.child.end(true);
-    }
-  };
+    engine.close_pipes();
+  } else if (engine.kill_at != 0 && now >= engine.kill_at) {
+    engine.child.end(true);
+  }
+}
 
-  if (keeper_.child.started()) {
-    settle(keeper_);
-    if (state_ == State::connecting) connected(now);
-    if (state_ == State::ready || state_ == State::sending) take_answers(now);
-    if (keeper_.end && !keeper_.done) {
-      keeper_.done = true;
-    }
-    if (keeper_.done && state_ != State::gone && !stopped_) {
-      const std::string said = last_line(keeper_.messages);
-      if (state_ == State::connecting && keeper_.end->exit_code != 255 &&
-          keeper_.end->exit_code > 0) {
-        fail(cause_with("it cannot take the files", first_line(keeper_.messages)));
-      } else if (state_ == State::connecting) {
-        fail(cause_with("it cannot be reached", said));
-      } else {
-        fail(cause_with("the connection to it ended", said));
-      }
+void RemoteRunner::poll_keeper(std::int64_t now) {
+  settle(keeper_, now);
+  if (state_ == State::connecting) connected(now);
+  if (state_ == State::ready || state_ == State::sending) take_answers(now);
+  if (keeper_.end && !keeper_.done) {
+    keeper_.done = true;
+  }
+  if (keeper_.done && state_ != State::gone && !stopped_) {
+    const std::string said = last_line(keeper_.messages);
+    if (state_ == State::connecting && keeper_.end->exit_code != 255 &&
+        keeper_.end->exit_code > 0) {
+      fail(cause_with("it cannot take the files", first_line(keeper_.messages)));
+    } else if (state_ == State::connecting) {
+      fail(cause_with("it cannot be reached", said));
+    } else {
+      fail(cause_with("the connection to it ended", said));
     }
   }
-  if (transfer_.child.started()) {
-    settle(transfer_);
-    if (transfer_.end && !transfer_.done) {
-      transfer_.done = true;
-      if (state_ == State::sending) sent();
-    }
-  }
+}
+
+void RemoteRunner::poll_engines(std::int64_t now, std::vector<JobResult>& results) {
   for (Engine& engine : engines_) {
     if (engine.kill_at == 1) engine.kill_at = now + GRACE;
     read_engine(engine);
@@ -202,31 +189,53 @@ void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
   engines_.erase(std::remove_if(engines_.begin(), engines_.end(),
                                 [](const Engine& engine) { return engine.end.has_value(); }),
                  engines_.end());
+}
 
+void RemoteRunner::poll_ready(std::int64_t now, std::vector<JobResult>& results) {
+  // Runs ended by --timeout count as the runs' once the host answers a
+  // question put after they ended.
+  for (std::size_t i = 0; i < timed_out_.size();) {
+    if (asked_at_ == 0 && held_after_[i] <= asked_) {
+      results.push_back(std::move(timed_out_[i]));
+      timed_out_.erase(timed_out_.begin() + static_cast<std::ptrdiff_t>(i));
+      held_after_.erase(held_after_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+  if (asked_at_ != 0 && now - asked_at_ >= setup_.silence_seconds * SECOND) {
+    fail("it did not answer for " + seconds_text(now - asked_at_));
+  } else if (asked_at_ == 0 && (now >= next_ask_ || !timed_out_.empty())) {
+    ask(now);
+    read_engine(keeper_);
+  }
+}
+
+void RemoteRunner::poll(const std::vector<ChildEnd>& ended, std::int64_t now,
+                        std::vector<JobResult>& results) {
+  for (const ChildEnd& end : ended) {
+    for (Engine* engine : {&keeper_, &transfer_}) {
+      if (engine->child.take_end(end)) engine->end = end;
+    }
+    for (Engine& engine : engines_) {
+      if (engine.child.take_end(end)) engine.end = end;
+    }
+  }
+  if (keeper_.child.started()) poll_keeper(now);
+  if (transfer_.child.started()) {
+    settle(transfer_, now);
+    if (transfer_.end && !transfer_.done) {
+      transfer_.done = true;
+      if (state_ == State::sending) sent();
+    }
+  }
+  poll_engines(now, results);
   if ((state_ == State::connecting || state_ == State::sending) && now >= ready_by_) {
     fail(std::string(state_ == State::connecting ? "it did not answer"
                                                  : "the files did not arrive") +
          " within " + seconds_text(READY_LIMIT));
   }
-  if (state_ == State::ready) {
-    // Runs ended by --timeout count as the runs' once the host answers a
-    // question put after they ended.
-    for (std::size_t i = 0; i < timed_out_.size();) {
-      if (asked_at_ == 0 && held_after_[i] <= asked_) {
-        results.push_back(std::move(timed_out_[i]));
-        timed_out_.erase(timed_out_.begin() + static_cast<std::ptrdiff_t>(i));
-        held_after_.erase(held_after_.begin() + static_cast<std::ptrdiff_t>(i));
-      } else {
-        ++i;
-      }
-    }
-    if (asked_at_ != 0 && now - asked_at_ >= setup_.silence_seconds * SECOND) {
-      fail("it did not answer for " + seconds_text(now - asked_at_));
-    } else if (asked_at_ == 0 && (now >= next_ask_ || !timed_out_.empty())) {
-      ask(now);
-      read_engine(keeper_);
-    }
-  }
+  if (state_ == State::ready) poll_ready(now, results);
   for (JobResult& result : given_back_) results.push_back(std::move(result));
   given_back_.clear();
 }

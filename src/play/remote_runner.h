@@ -153,6 +153,16 @@ class RemoteRunner : public Runner {
   /// The host is gone: every job out goes back, and its processes end.
   void fail(const std::string& why);
 
+  // The steps of a poll.
+  /// Reads a process of the host, closing or killing it when its time came.
+  void settle(Engine& engine, std::int64_t now);
+  /// What the play's connection said, and whether it ended.
+  void poll_keeper(std::int64_t now);
+  /// The engines' results, and the engines that ended.
+  void poll_engines(std::int64_t now, std::vector<JobResult>& results);
+  /// With the host ready: the runs --timeout ended, and the next question.
+  void poll_ready(std::int64_t now, std::vector<JobResult>& results);
+
   FileSystem& disk_;
   Host host_;
   std::size_t index_;
