@@ -75,7 +75,8 @@ std::string efficiency_plot(const StandingsResult& result) {
            number(robot.efficiency) + " % (" + number(robot.low) + " to " + number(robot.high) +
            ")</title></circle>\n";
   }
-  return svg + "</svg>\n";
+  svg += "</svg>\n";
+  return svg;
 }
 
 std::string matrix_plot(const StandingsResult& result) {
@@ -143,7 +144,8 @@ std::string matrix_plot(const StandingsResult& result) {
     }
     svg += "\n";
   }
-  return svg + "</svg>\n";
+  svg += "</svg>\n";
+  return svg;
 }
 
 std::string progress_plot(const StandingsResult& result) {
@@ -189,7 +191,8 @@ std::string progress_plot(const StandingsResult& result) {
     svg += "<span style=\"color:" + robot_colour(i, count) + "\">&#9632;</span> " +
            std::to_string(i + 1) + ". " + name_of(result.robots[i]) + " &nbsp; ";
   }
-  return svg + "</p>\n";
+  svg += "</p>\n";
+  return svg;
 }
 
 std::string table(const StandingsResult& result) {
@@ -211,7 +214,8 @@ std::string table(const StandingsResult& result) {
                  : std::string()) +
             "</td></tr>\n";
   }
-  return html + "</table>\n";
+  html += "</table>\n";
+  return html;
 }
 
 std::string duration(std::int64_t seconds) {
@@ -297,17 +301,22 @@ std::string standings_page(const StandingsResult& result) {
   html +=
       "<p>A place whose likelihood of being above the next is below 95 % is not separated "
       "from it: a replay of the matches would often change the order.</p>\n";
-  html += "<h2>Efficiency and its 95 % interval</h2>\n" + efficiency_plot(result);
+  // Each plot appended as it is: the page is megabytes on a large roster, and
+  // a string added to another first is one more copy of it.
+  html += "<h2>Efficiency and its 95 % interval</h2>\n";
+  html += efficiency_plot(result);
   html +=
       "<h2>Head to head</h2>\n<p>The share of the points the row's robot took in its "
-      "matches with the column's: blue above half, red below, grey none.</p>\n" +
-      matrix_plot(result);
-  html += "<h2>Efficiency over the play</h2>\n" + progress_plot(result);
+      "matches with the column's: blue above half, red below, grey none.</p>\n";
+  html += matrix_plot(result);
+  html += "<h2>Efficiency over the play</h2>\n";
+  html += progress_plot(result);
   const std::string warnings = reading_warnings(result);
   if (!warnings.empty()) {
     html += "<h2>Reading</h2>\n<pre>" + html_escaped(warnings) + "</pre>\n";
   }
-  return html + "</body>\n</html>\n";
+  html += "</body>\n</html>\n";
+  return html;
 }
 
 }  // namespace zentorio

@@ -1,6 +1,7 @@
 #include "standings/standings_reading.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "dialogue/limits.h"
@@ -79,6 +80,40 @@ std::size_t match_header_end(std::string_view line) {
     ++i;
   }
   return i > digits && i < line.size() && line[i] == ':' ? i : std::string_view::npos;
+}
+
+// Sorts `keys` in ascending order, a byte at a time from the lowest: a run's
+// fingerprint each, a hundred thousand on a long log, where a comparison
+// sort costs more than the reading of a match header.
+void sort_fingerprints(std::vector<std::uint64_t>& keys) {
+  constexpr std::size_t SMALL = 256;
+  if (keys.size() < SMALL) {
+    std::sort(keys.begin(), keys.end());
+    return;
+  }
+  std::array<std::array<std::size_t, 256>, 8> counts{};
+  for (const std::uint64_t key : keys) {
+    for (std::size_t b = 0; b < 8; ++b) {
+      ++counts[b][(key >> (8 * b)) & 0xFF];
+    }
+  }
+  std::vector<std::uint64_t> sorted(keys.size());
+  for (std::size_t b = 0; b < 8; ++b) {
+    std::array<std::size_t, 256>& places = counts[b];
+    if (places[(keys.front() >> (8 * b)) & 0xFF] == keys.size()) {
+      continue;  // every key has the same byte here: the order stands
+    }
+    std::size_t total = 0;
+    for (std::size_t& place : places) {
+      const std::size_t count = place;
+      place = total;
+      total += count;
+    }
+    for (const std::uint64_t key : keys) {
+      sorted[places[(key >> (8 * b)) & 0xFF]++] = key;
+    }
+    keys.swap(sorted);
+  }
 }
 
 }  // namespace
@@ -395,7 +430,7 @@ StandingsTallies StandingsReading::finish() {
   if (progress.empty() || progress.back().runs != tallies_.notes.runs) {
     progress.push_back({tallies_.notes.runs, tallies_.robots});
   }
-  std::sort(fingerprints_.begin(), fingerprints_.end());
+  sort_fingerprints(fingerprints_);
   for (std::size_t i = 0; i < fingerprints_.size();) {
     std::size_t j = i + 1;
     while (j < fingerprints_.size() && fingerprints_[j] == fingerprints_[i]) {

@@ -162,6 +162,40 @@ TEST(StandingsReading, FindsRunsThatRepeatAnother) {
   EXPECT_TRUE(read_logs({log}).duplicates.empty());
 }
 
+// On a log of hundreds of runs (sorted by their bytes, not compared), the
+// repeats are found where they stand among them, and no others.
+TEST(StandingsReading, FindsTheRepeatsAmongHundredsOfRuns) {
+  const auto run = [](int number) {
+    std::string text;
+    for (int match = 1; match <= 2; ++match) {
+      text += "Match      " + std::to_string(match) +
+              ":  cycles = " + std::to_string(30000 + number * 7 + match) + ":\n";
+      text += "   (1)      a.r: wins=" + std::to_string(match) +
+              " ties=0  \t   (2)      b.r: " + "wins=0 ties=0  \n\n";
+    }
+    return text;
+  };
+  std::string log;
+  for (int number = 0; number < 600; ++number) {
+    log += run(number);
+    if (number == 40 || number == 500) {
+      log += run(7);  // run 7 twice more
+    }
+    if (number == 300) {
+      log += run(333);  // run 333 once more, before it came
+    }
+  }
+  const StandingsTallies tallies = read_logs({log});
+  ASSERT_EQ(tallies.notes.runs, 603u);
+  std::vector<std::uint32_t> copies;
+  for (const DuplicateRuns& duplicate : tallies.duplicates) {
+    copies.push_back(duplicate.copies);
+    EXPECT_EQ(duplicate.robots, (std::vector<std::string>{"a.r", "b.r"}));
+  }
+  std::sort(copies.begin(), copies.end());
+  EXPECT_EQ(copies, (std::vector<std::uint32_t>{1, 2}));
+}
+
 // Names the batch file lacks are said; a printed name with a blank cannot be
 // delimited, and is said with the advice to give the batch file.
 TEST(StandingsReading, SaysNamesOutsideTheBatchFileAndNamesWithABlank) {
