@@ -34,9 +34,9 @@ std::string robots_text(const std::vector<std::string>& names) {
   return text;
 }
 
-void Words::out(std::string_view text) {
+bool Words::out(std::string_view text) {
   clear_progress();
-  os_.write_standard_output(text);
+  return os_.write_standard_output(text);
 }
 
 void Words::err(std::string_view line) {

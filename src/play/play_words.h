@@ -45,8 +45,8 @@ std::string robots_text(const std::vector<std::string>& names);
 class Words {
  public:
   explicit Words(OperatingSystem& os) : os_(os) {}
-  /// Writes a result on standard output.
-  void out(std::string_view text);
+  /// Writes a result on standard output; false when it could not be written.
+  bool out(std::string_view text);
   /// Writes one message line on standard error, after the program's name.
   void err(std::string_view line);
   /// Writes `message` and ends the play with exit status 2: nothing was played.

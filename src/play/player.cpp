@@ -32,7 +32,7 @@ int show_status(const PlayOptions& options, PlayerSystem& system, Words& words) 
   facts.moments = input.journal.moments;
   facts.running = system.os.is_locked_elsewhere(options.batch);
   facts.now_seconds = wall_seconds(system.clock);
-  words.out(status_text(facts));
+  if (!words.out(status_text(facts))) words.refuse("cannot write the standard output");
   return PLAYED;
 }
 
@@ -77,7 +77,8 @@ int play_pending(const PlayOptions& options, const PlayTools& tools, PlayInput& 
 // The play, step by step; a step that refuses ends it (PlayStop).
 int play(const PlayOptions& options, PlayerSystem& system, Words& words) {
   if (options.help) {
-    words.out(PLAY_USAGE);
+    // Asked for, the usage is the result: one that cannot be written is no success.
+    if (!words.out(PLAY_USAGE)) words.refuse("cannot write the standard output");
     return PLAYED;
   }
   if (options.status) {

@@ -191,6 +191,22 @@ TEST(Player, APlayRunsIntoEachLogOnceInItsOrder) {
   for (const auto& [log, contents] : played_logs()) EXPECT_EQ(disk.files[log], contents) << log;
 }
 
+// The usage and the status are the results asked for: when standard output
+// cannot take them (a full disk, a closed pipe), the player says so and does
+// not report success.
+TEST(Player, AUsageOrStatusThatCannotBeWrittenIsNoSuccess) {
+  const std::vector<std::vector<std::string>> asked = {{"-h"}, {"--status", "start"}};
+  for (const std::vector<std::string>& arguments : asked) {
+    MemoryFileSystem disk = fresh_disk();
+    Machine machine(disk);
+    machine.os.output_fails = true;
+    EXPECT_EQ(run_player(arguments, machine.system), 2) << arguments[0];
+    EXPECT_NE(machine.os.errors.find("zentorio-play: cannot write the standard output\n"),
+              std::string::npos)
+        << arguments[0] << ": " << machine.os.errors;
+  }
+}
+
 TEST(Player, KilledOrCutOffAtAnyStepTheNextPlayLeavesEveryRunOnceAndWhole) {
   // The steps of a whole play, counted once.
   int steps = 0;

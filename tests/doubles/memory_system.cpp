@@ -74,6 +74,7 @@ std::optional<std::string> MemorySystem::environment_variable(const std::string&
 }
 
 bool MemorySystem::write_standard_output(std::string_view text) {
+  if (output_fails) return false;
   output += text;
   return true;
 }

@@ -63,6 +63,8 @@ class MemorySystem : public OperatingSystem {
   int processors = 4;
   /// What was written to standard output and standard error.
   std::string output;
+  /// Standard output cannot be written (a full disk, a closed pipe).
+  bool output_fails = false;
   std::string errors;
   StillClock clock_;
 
