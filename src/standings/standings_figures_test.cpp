@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "chunked_source.h"
 #include "standings/score_sums.h"
 #include "standings/standings_reading.h"
 #include "standings_bootstrap.h"
@@ -17,26 +18,11 @@
 namespace zentorio {
 namespace {
 
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read_some(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, bytes_.size() - at_);
-    bytes_.copy(buffer, n, at_);
-    at_ += n;
-    return n;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
-
 StandingsResult standings_of_log(const std::string& log, PointsRule rule = {}) {
   ReadingSetup setup;
   setup.rule = rule;
   StandingsReading reading(setup);
-  TextReader reader(std::make_unique<StringSource>(log));
+  TextReader reader(chunked(log, log.size() + 1));
   reading.read_log(reader);
   return standings_of(reading.finish(), rule);
 }

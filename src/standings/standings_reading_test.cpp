@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "chunked_source.h"
 #include "parsed_log.h"
 #include "parser/standings.h"
 #include "standings/standings_figures.h"
@@ -14,25 +15,10 @@
 namespace zentorio {
 namespace {
 
-class StringSource : public ByteSource {
- public:
-  explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read_some(char* buffer, std::size_t size) override {
-    const std::size_t n = std::min(size, bytes_.size() - at_);
-    bytes_.copy(buffer, n, at_);
-    at_ += n;
-    return n;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t at_ = 0;
-};
-
 StandingsTallies read_logs(const std::vector<std::string>& logs, ReadingSetup setup = {}) {
   StandingsReading reading(std::move(setup));
   for (const std::string& log : logs) {
-    TextReader reader(std::make_unique<StringSource>(log));
+    TextReader reader(chunked(log, log.size() + 1));
     reading.read_log(reader);
   }
   return reading.finish();
