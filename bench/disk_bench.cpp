@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "benchmark.h"
+#include "tournament_lines.h"
 
 namespace {
 
@@ -39,21 +40,6 @@ std::string recorded_run() {
     run += match;
   }
   return run;
-}
-
-// The first `lines` lines of the creator's batch file of `robots` robots, 4 a match.
-std::vector<std::string> tournament(int robots, std::size_t lines) {
-  std::vector<std::string> batch;
-  char line[160];
-  for (int a = 1; a <= robots && batch.size() < lines; ++a)
-    for (int b = a + 1; b <= robots && batch.size() < lines; ++b)
-      for (int c = b + 1; c <= robots && batch.size() < lines; ++c)
-        for (int d = c + 1; d <= robots && batch.size() < lines; ++d) {
-          std::snprintf(line, sizeof line, "crobots -m20 -l200000 r%02d.r r%02d.r r%02d.r r%02d.r",
-                        a, b, c, d);
-          batch.emplace_back(line);
-        }
-  return batch;
 }
 
 // `dir` made with the robot files, cr, the recorded run, the stand-in
