@@ -6,6 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/file_system.h"
+#include "platform/path_target.h"
+
 namespace zentorio {
 
 /// A lock held on a file; given back when destroyed (or when the program ends).
@@ -33,6 +36,37 @@ struct LockAttempt {
 /// Takes the lock on `path` without waiting, creating the file (empty) when
 /// `create` is set and it is missing. The lock is never passed on to a child.
 LockAttempt lock_file(const std::string& path, bool create);
+
+/// What an open file is, as its descriptor tells it: no second look by name.
+struct OpenFileFacts {
+  TargetKind kind = TargetKind::regular;
+  FileIdentity identity;
+};
+
+/// A file opened to be locked. What it is is known before the lock is
+/// taken, so that one open both checks a file and locks that same file;
+/// the lock, once taken, holds while the object lives.
+class LockableFile : public FileLock {
+ public:
+  /// What the open file is.
+  virtual const OpenFileFacts& facts() const = 0;
+  /// Takes the lock without waiting: `locked`, or `held` by another process.
+  virtual LockOutcome lock() = 0;
+};
+
+/// What open_to_lock found at a path.
+struct LockOpening {
+  std::unique_ptr<LockableFile> file;  ///< set when it was opened
+  bool missing = false;                ///< nothing was there, and nothing was made
+};
+
+/// Opens `path` as a file to append to and to lock, never waiting on it: a
+/// FIFO or a device may be opened, so that its kind is known, but it is never
+/// written. With `create`, a missing file is made empty. Nothing opened (and
+/// not missing) is a file that cannot be written, or no file at all: a
+/// directory, a FIFO nobody reads, a name that leads nowhere. The descriptor
+/// is never passed on to a child.
+LockOpening open_to_lock(const std::string& path, bool create);
 
 /// Whether another process holds the lock on `path` now. A look taken in
 /// passing: a shared lock tried and given back at once.

@@ -41,6 +41,8 @@ class OperatingSystem {
 
   /// Takes the lock on `path` without waiting (see lock_file).
   virtual LockAttempt lock_file(const std::string& path, bool create) = 0;
+  /// Opens `path` to check what it is and then lock it (see open_to_lock).
+  virtual LockOpening open_to_lock(const std::string& path, bool create) = 0;
   /// Whether another process holds the lock on `path` now.
   virtual bool is_locked_elsewhere(const std::string& path) = 0;
 

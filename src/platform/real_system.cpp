@@ -77,6 +77,10 @@ LockAttempt RealSystem::lock_file(const std::string& path, bool create) {
   return zentorio::lock_file(path, create);
 }
 
+LockOpening RealSystem::open_to_lock(const std::string& path, bool create) {
+  return zentorio::open_to_lock(path, create);
+}
+
 bool RealSystem::is_locked_elsewhere(const std::string& path) {
   return zentorio::is_locked_elsewhere(path);
 }

@@ -13,6 +13,7 @@ class RealSystem : public OperatingSystem {
   FileSystem& disk() override { return disk_; }
   Clock& clock() override;
   LockAttempt lock_file(const std::string& path, bool create) override;
+  LockOpening open_to_lock(const std::string& path, bool create) override;
   bool is_locked_elsewhere(const std::string& path) override;
   std::optional<PathTarget> path_target(const std::string& path, bool follow_last) override;
   bool is_writable_directory(const std::string& path) override;

@@ -17,6 +17,27 @@ class TableLock : public FileLock {
   std::string path_;
 };
 
+// A file of the disk, opened to be locked in the table.
+class TableLockable : public LockableFile {
+ public:
+  TableLockable(MemorySystem& system, std::string path, const OpenFileFacts& facts)
+      : system_(system), path_(std::move(path)), facts_(facts) {}
+  const OpenFileFacts& facts() const override { return facts_; }
+  LockOutcome lock() override {
+    if (system_.locked_elsewhere.count(path_) || system_.locked_here.count(path_)) {
+      return LockOutcome::held;
+    }
+    lock_ = std::make_unique<TableLock>(system_.locked_here, path_);
+    return LockOutcome::locked;
+  }
+
+ private:
+  MemorySystem& system_;
+  std::string path_;
+  OpenFileFacts facts_;
+  std::unique_ptr<TableLock> lock_;
+};
+
 class AtOnce : public Worker {
  public:
   void post(std::function<void()> task) override { task(); }
@@ -35,6 +56,19 @@ LockAttempt MemorySystem::lock_file(const std::string& path, bool create) {
   return {LockOutcome::locked, std::make_unique<TableLock>(locked_here, path)};
 }
 
+LockOpening MemorySystem::open_to_lock(const std::string& path, bool create) {
+  std::optional<FileIdentity> identity = disk_.identity(path);
+  if (!identity) {
+    if (!create) return {nullptr, true};
+    if (!disk_.open_for_appending(path, AppendMode::or_create)) return {};
+    identity = disk_.identity(path);
+    if (!identity) return {};
+  }
+  const auto kind = kinds.find(path);
+  const OpenFileFacts facts{kind != kinds.end() ? kind->second : TargetKind::regular, *identity};
+  return {std::make_unique<TableLockable>(*this, path, facts), false};
+}
+
 bool MemorySystem::is_locked_elsewhere(const std::string& path) {
   return locked_elsewhere.count(path) > 0;
 }
@@ -43,7 +77,10 @@ bool MemorySystem::is_locked_elsewhere(const std::string& path) {
 std::optional<PathTarget> MemorySystem::path_target(const std::string& path, bool) {
   PathTarget target;
   target.path = path.starts_with('/') ? path : current_directory() + "/" + path;
-  target.kind = disk_.identity(path) ? TargetKind::regular : TargetKind::missing;
+  const auto kind = kinds.find(path);
+  target.kind = kind != kinds.end()    ? kind->second
+                : disk_.identity(path) ? TargetKind::regular
+                                       : TargetKind::missing;
   return target;
 }
 

@@ -30,6 +30,7 @@ class MemorySystem : public OperatingSystem {
   FileSystem& disk() override { return disk_; }
   Clock& clock() override { return clock_; }
   LockAttempt lock_file(const std::string& path, bool create) override;
+  LockOpening open_to_lock(const std::string& path, bool create) override;
   bool is_locked_elsewhere(const std::string& path) override;
   std::optional<PathTarget> path_target(const std::string& path, bool follow_last) override;
   bool is_writable_directory(const std::string& path) override;
@@ -58,6 +59,8 @@ class MemorySystem : public OperatingSystem {
   /// The programs on the PATH (found as /usr/bin/NAME).
   std::set<std::string> programs = {"crobots"};
   std::map<std::string, std::string> environment;
+  /// What the files that are not regular are, by name (each also on the disk).
+  std::map<std::string, TargetKind> kinds;
   /// Directories that cannot be written ("." and every other one can).
   std::set<std::string> unwritable_directories;
   int processors = 4;
