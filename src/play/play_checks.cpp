@@ -17,83 +17,6 @@ namespace {
 // simulator's count may wrap round to none, its full-screen mode.
 constexpr std::uint64_t MAX_REPETITIONS = 2147483647;
 
-// What a log must never be: it would be appended to. Known by identity (a
-// file that is there, under any name) and by the place a name leads to,
-// through links, whether a file is there yet or not: a link to nothing
-// named as a log would become the journal once that is made.
-struct Forbidden {
-  OperatingSystem& os;
-  std::map<FileIdentity, std::string> others = {};
-  std::map<std::string, std::string> places = {};
-
-  void note(const std::string& path, const std::string& what, bool follow_last) {
-    if (const auto identity = os.disk().identity(path)) others.emplace(*identity, what);
-    if (const auto target = os.path_target(path, follow_last)) places.emplace(target->path, what);
-  }
-  /// What the file of `identity`, or the place `path`, is; empty when neither is forbidden.
-  std::string which(const std::optional<FileIdentity>& identity, const std::string& path) const {
-    const auto other = identity ? others.find(*identity) : others.end();
-    if (other != others.end()) return other->second;
-    const auto place = places.find(path);
-    return place != places.end() ? place->second : std::string();
-  }
-};
-
-// cr is every run's standard input: a FIFO would hold each run's start for
-// ever, and the player makes a missing cr as a file of its own.
-void check_cr(const Forbidden& forbidden, OperatingSystem& os, Words& words) {
-  const std::string cr_is = "the file cr, the simulator's input,";
-  const std::optional<PathTarget> cr = os.path_target("cr", true);
-  if (!cr) {
-    words.refuse(cr_is + " leads nowhere (links that go round)");
-  }
-  if (cr->kind == TargetKind::missing && cr->through_link) {
-    words.refuse(cr_is + " is a link to the missing " + quoted(cr->path) +
-                 "; the player makes cr only as a file of its own: remove the link");
-  }
-  if (cr->kind != TargetKind::missing && cr->kind != TargetKind::regular) {
-    words.refuse(cr_is + " is " + target_kind_text(cr->kind) +
-                 ", not a regular file; the simulator's runs would wait on it");
-  }
-  const std::optional<FileIdentity> cr_identity = os.disk().identity("cr");
-  if (const std::string is = forbidden.which(cr_identity, cr->path); !is.empty()) {
-    words.refuse(cr_is + " is " + is + ": remove it or make it an empty file of its own");
-  }
-  if (cr_identity && !os.disk().open_for_reading("cr")) {
-    words.refuse(cr_is + " cannot be read");
-  }
-}
-
-// The log number `log`: a regular file, or none yet in a directory the
-// player may write, and nothing forbidden.
-void check_log(const Batch& batch, std::uint32_t log, const Forbidden& forbidden,
-               OperatingSystem& os, Words& words) {
-  const std::string& name = batch.logs()[log];
-  const std::string which =
-      "the log " + quoted(name) + " of line " + std::to_string(batch.first_line_of_log(log));
-  const std::optional<PathTarget> target = os.path_target(name, true);
-  if (!target) {
-    words.refuse("cannot write " + which +
-                 ": a directory on its way is missing, or its links go round");
-  }
-  if (target->kind != TargetKind::missing && target->kind != TargetKind::regular) {
-    words.refuse(which + " is " + target_kind_text(target->kind) +
-                 ", not a regular file: the runs appended to it would be lost");
-  }
-  const std::optional<FileIdentity> identity = os.disk().identity(name);
-  if (const std::string is = forbidden.which(identity, target->path); !is.empty()) {
-    words.refuse(which + (target->through_link ? " leads, through a link, to " : " is ") + is +
-                 ": it is not played");
-  }
-  if (identity) {
-    if (!os.disk().open_for_appending(name, AppendMode::existing)) {
-      words.refuse("cannot write " + which);
-    }
-  } else if (!os.is_writable_directory(target->path.substr(0, target->path.rfind('/') + 1))) {
-    words.refuse("cannot write " + which);
-  }
-}
-
 }  // namespace
 
 // A run of no matches is the simulator's full-screen mode, which waits at the
@@ -206,19 +129,30 @@ void check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words) {
   }
 }
 
-void check_logs(const BeforePlay& what, OperatingSystem& os, Words& words) {
-  Forbidden forbidden{os};
-  forbidden.note(what.batch_name, "the batch file itself", true);
-  // The journal is put in place by a rename, which replaces a link there.
-  forbidden.note(what.journal_path, "the journal " + quoted(what.journal_path), false);
-  forbidden.note(what.journal_path + ".new",
-                 "the journal's new copy " + quoted(what.journal_path + ".new"), false);
-  for (const std::string& robot : what.batch.robot_names())
-    forbidden.note(robot, "the robot file " + quoted(robot), true);
-  check_cr(forbidden, os, words);
-  forbidden.note("cr", "the file cr, the simulator's input", true);
-  for (std::uint32_t log = 0; log < what.batch.logs().size(); ++log) {
-    check_log(what.batch, log, forbidden, os, words);
+// cr is every run's standard input: a FIFO would hold each run's start for
+// ever, and the player makes a missing cr as a file of its own.
+void check_cr(const ForbiddenFiles& forbidden, OperatingSystem& os, Words& words) {
+  const std::string cr_is = "the file cr, the simulator's input,";
+  const std::optional<PathTarget> cr = os.path_target("cr", true);
+  if (!cr) {
+    words.refuse(cr_is + " leads nowhere (links that go round)");
+  }
+  if (cr->kind == TargetKind::missing && cr->through_link) {
+    words.refuse(cr_is + " is a link to the missing " + quoted(cr->path) +
+                 "; the player makes cr only as a file of its own: remove the link");
+  }
+  if (cr->kind != TargetKind::missing && cr->kind != TargetKind::regular) {
+    words.refuse(cr_is + " is " + target_kind_text(cr->kind) +
+                 ", not a regular file; the simulator's runs would wait on it");
+  }
+  const std::optional<FileIdentity> cr_identity = os.disk().identity("cr");
+  std::string is = cr_identity ? forbidden.file(*cr_identity) : std::string();
+  if (is.empty()) is = forbidden.place(cr->path);
+  if (!is.empty()) {
+    words.refuse(cr_is + " is " + is + ": remove it or make it an empty file of its own");
+  }
+  if (cr_identity && !os.disk().open_for_reading("cr")) {
+    words.refuse(cr_is + " cannot be read");
   }
 }
 

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/operating_system.h"
 #include "play/batch.h"
+#include "play/forbidden_files.h"
 #include "play/host_list.h"
 #include "play/play_options.h"
 #include "play/play_words.h"
@@ -41,9 +42,8 @@ void check_repetitions(const BeforePlay& what, Words& words);
 /// simulator to print, or (sent to hosts) named outside the current directory.
 void check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words);
 
-/// Refuses cr and the logs when they are not regular files the player may
-/// write, or are (under any name or through links) the batch file, its
-/// journal, a robot file or cr.
-void check_logs(const BeforePlay& what, OperatingSystem& os, Words& words);
+/// Refuses cr, every run's standard input, when it is not a regular file of
+/// its own that the simulator can read, or is one of `forbidden`.
+void check_cr(const ForbiddenFiles& forbidden, OperatingSystem& os, Words& words);
 
 }  // namespace zentorio

@@ -3,17 +3,18 @@
 #include <memory>
 #include <optional>
 
+#include "play/batch_lock.h"
 #include "play/compile_check.h"
 #include "play/journal.h"
 #include "play/play_checks.h"
 #include "play/play_input.h"
-#include "play/play_locks.h"
 #include "play/play_loop.h"
 #include "play/play_options.h"
 #include "play/play_places.h"
 #include "play/play_status.h"
 #include "play/play_summary.h"
 #include "play/play_words.h"
+#include "play/played_logs.h"
 #include "play/resume.h"
 #include "text/checksum.h"
 
@@ -37,9 +38,11 @@ int show_status(const PlayOptions& options, PlayerSystem& system, Words& words) 
 }
 
 // The steps once the lines left are known: the places, the compile check,
-// the logs' locks, recovery and the journal, then the lines and the summary.
+// the logs made and locked, recovery and the journal, then the lines and the
+// summary.
 int play_pending(const PlayOptions& options, const PlayTools& tools, PlayInput& input,
-                 LogLocks& log_locks, PlayerSystem& system, Words& words) {
+                 const ForbiddenFiles& forbidden, PlayedLogs& logs, PlayerSystem& system,
+                 Words& words) {
   const std::string journal_path = options.batch + ".journal";
   const Batch& batch = input.reading.batch;
   LineSet& done = input.journal.done;
@@ -50,7 +53,7 @@ int play_pending(const PlayOptions& options, const PlayTools& tools, PlayInput& 
   const PlayPlaces places = set_up_places(tools, options, batch, system.os, system.runners, words);
   check_compiles(CompileCheck{batch, done, options.batch}, places.runners(), system.waiter, told,
                  words);
-  lock_logs(batch, true, log_locks, system.os, words);
+  open_played_logs(batch, forbidden, true, logs, system.os, words);
   create_cr(system.disk, words);
   // The append that a kill may have cut is undone before the journal forgets it.
   for (const std::size_t line :
@@ -98,9 +101,12 @@ int play(const PlayOptions& options, PlayerSystem& system, Words& words) {
                           tools.hosts && !tools.hosts->hosts.empty()};
   check_repetitions(before, words);
   check_robot_files(before, system.disk, words);
-  check_logs(before, system.os, words);
-  LogLocks log_locks;
-  lock_logs(batch, false, log_locks, system.os, words);
+  ForbiddenFiles forbidden =
+      forbidden_files(options.batch, journal_path, batch.robot_names(), system.os);
+  check_cr(forbidden, system.os, words);
+  note_forbidden(forbidden, "cr", "the file cr, the simulator's input", true, system.os);
+  PlayedLogs logs;
+  open_played_logs(batch, forbidden, false, logs, system.os, words);
   if (input.journal.done.count() == batch.size()) {
     if (batch.size() == 0) {
       words.out("zentorio-play: " + options.batch + ": 0 lines played, 0 failed, 0 s\n");
@@ -110,7 +116,7 @@ int play(const PlayOptions& options, PlayerSystem& system, Words& words) {
     }
     return PLAYED;
   }
-  return play_pending(options, tools, input, log_locks, system, words);
+  return play_pending(options, tools, input, forbidden, logs, system, words);
 }
 
 }  // namespace

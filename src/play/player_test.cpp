@@ -295,6 +295,8 @@ TEST(Player, AResumeThatMustNotGoOnLeavesTheLogsAndTheJournalAsTheyAre) {
        [](Machine& m) { m.os.locked_elsewhere.insert("start"); }, "is being played already"},
       {"another player has a log", [](Machine& m) { m.os.locked_elsewhere.insert("a.log"); },
        "is being played by another zentorio-play"},
+      {"a log that is no longer a regular file",
+       [](Machine& m) { m.os.kinds["a.log"] = TargetKind::fifo; }, "is a FIFO, not a regular file"},
       {"a robot that no longer compiles",
        [](Machine& m) { m.runners.not_compiling.insert("rook.r"); }, "does not compile"},
   };

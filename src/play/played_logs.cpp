@@ -1,0 +1,97 @@
+#include "play/played_logs.h"
+
+#include <optional>
+#include <string>
+
+namespace zentorio {
+
+namespace {
+
+// One log of the batch, as the messages name it.
+struct LogNamed {
+  const std::string& name;
+  std::string which;  ///< "the log 'x.log' of line 4"
+};
+
+std::string not_regular(const LogNamed& log, TargetKind kind) {
+  return log.which + " is " + target_kind_text(kind) +
+         ", not a regular file: the runs appended to it would be lost";
+}
+
+// Why the log could not be opened. Asked by name after the fact, for the
+// message only: nothing is played either way.
+[[noreturn]] void refuse_unopened(const LogNamed& log, OperatingSystem& os, Words& words) {
+  const std::optional<PathTarget> target = os.path_target(log.name, true);
+  if (!target) {
+    words.refuse("cannot write " + log.which +
+                 ": a directory on its way is missing, or its links go round");
+  }
+  if (target->kind != TargetKind::missing && target->kind != TargetKind::regular) {
+    words.refuse(not_regular(log, target->kind));
+  }
+  words.refuse("cannot write " + log.which);
+}
+
+// A log not there yet: it is made after the compile check, where its name
+// leads; that place must be none of the play's files, in a directory the
+// player may write.
+void check_place(const LogNamed& log, const ForbiddenFiles& forbidden, OperatingSystem& os,
+                 Words& words) {
+  const std::optional<PathTarget> target = os.path_target(log.name, true);
+  if (!target) {
+    words.refuse("cannot write " + log.which +
+                 ": a directory on its way is missing, or its links go round");
+  }
+  if (const std::string is = forbidden.place(target->path); !is.empty()) {
+    words.refuse(log.which + (target->through_link ? " leads, through a link, to " : " is ") + is +
+                 ": it is not played");
+  }
+  if (!os.is_writable_directory(target->path.substr(0, target->path.rfind('/') + 1))) {
+    words.refuse("cannot write " + log.which);
+  }
+}
+
+}  // namespace
+
+void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool create,
+                      PlayedLogs& logs, OperatingSystem& os, Words& words) {
+  logs.opened.resize(batch.logs().size());
+  for (std::uint32_t number = 0; number < batch.logs().size(); ++number) {
+    if (logs.opened[number]) continue;
+    const std::size_t line = batch.first_line_of_log(number);
+    const LogNamed log{batch.logs()[number], "the log " + quoted(batch.logs()[number]) +
+                                                 " of line " + std::to_string(line)};
+    LockOpening opening = os.open_to_lock(log.name, create);
+    if (opening.missing) {
+      check_place(log, forbidden, os, words);
+      continue;
+    }
+    if (!opening.file) {
+      refuse_unopened(log, os, words);
+    }
+    const OpenFileFacts& facts = opening.file->facts();
+    if (facts.kind != TargetKind::regular) {
+      words.refuse(not_regular(log, facts.kind));
+    }
+    if (logs.locked.count(facts.identity)) {
+      logs.opened[number] = true;  // another name of a log locked already
+      continue;
+    }
+    if (const std::string is = forbidden.file(facts.identity); !is.empty()) {
+      // Whether the name is a link only changes the words.
+      const std::optional<PathTarget> target = os.path_target(log.name, true);
+      words.refuse(log.which +
+                   (target && target->through_link ? " leads, through a link, to " : " is ") + is +
+                   ": it is not played");
+    }
+    if (opening.file->lock() == LockOutcome::held) {
+      words.refuse("the log " + quoted(log.name) + " (line " + std::to_string(line) +
+                   ") is being played by another zentorio-play");
+    }
+    logs.locked.insert(facts.identity);
+    logs.locks.push_back(std::move(opening.file));
+    logs.opened[number] = true;
+  }
+}
+
+}  // namespace zentorio

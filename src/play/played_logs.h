@@ -1,0 +1,35 @@
+// The logs of a play, each opened once: what it is is checked on the open
+// file, and that same open is locked, with no look by name between the check
+// and the lock. One writer a log: a second play naming it would mix its runs
+// in, and a cut-back would meet its bytes. A log that is not there yet is
+// checked by the place its name leads to, and made (and locked) only after
+// the compile check, so that a play refused by it leaves no empty logs.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "platform/operating_system.h"
+#include "play/batch.h"
+#include "play/forbidden_files.h"
+#include "play/play_words.h"
+
+namespace zentorio {
+
+/// The logs of a play opened and locked so far, each once under any of its names.
+struct PlayedLogs {
+  std::vector<std::unique_ptr<LockableFile>> locks;
+  std::set<FileIdentity> locked;  ///< the logs locked
+  std::vector<bool> opened;       ///< by log number: its log is locked, under this or another name
+};
+
+/// Opens and locks the logs of `batch` not opened yet: those there, or with
+/// `create` every one, made empty where missing. Refuses the play when one is
+/// not a regular file, is one of `forbidden`, cannot be written or is held by
+/// another player; without `create`, also when a missing one would be made
+/// where it cannot be, or at one of `forbidden`.
+void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool create,
+                      PlayedLogs& logs, OperatingSystem& os, Words& words);
+
+}  // namespace zentorio
