@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "platform/file_system.h"
+#include "platform/posix_file_system.h"
 
 namespace zentorio {
 
@@ -62,20 +63,23 @@ class OpenFlockable : public LockableFile {
 
 }  // namespace
 
-LockAttempt lock_file(const std::string& path, bool create) {
-  if (!is_usable_name(path)) {
-    return {};
-  }
-  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
-  const int fd = ::open(path.c_str(), flags, 0666);
+ReadLock lock_to_read(const std::string& path) {
+  const int fd = open_readable_file(path);
   if (fd < 0) {
     return {};
   }
-  if (take_flock(fd)) {
-    return {LockOutcome::locked, std::make_unique<HeldFlock>(fd)};
+  if (!take_flock(fd)) {
+    ::close(fd);
+    return {LockOutcome::held, nullptr, nullptr};
   }
-  ::close(fd);
-  return {LockOutcome::held, nullptr};
+  // The source reads through a copy of the descriptor: one open, one lock,
+  // kept until the lock goes, whenever the source is done with.
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) {
+    ::close(fd);
+    return {};
+  }
+  return {LockOutcome::locked, std::make_unique<HeldFlock>(fd), descriptor_source(copy)};
 }
 
 // Opened for writing, not reading: a file that cannot be written is known at

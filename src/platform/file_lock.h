@@ -20,22 +20,24 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 };
 
-/// What lock_file found.
+/// What taking a lock found.
 enum class LockOutcome {
   locked,       ///< the lock is ours
   held,         ///< another process holds it
   cannot_open,  ///< the file cannot be opened (or created)
 };
 
-/// What lock_file found, and the lock when it is ours.
-struct LockAttempt {
+/// What lock_to_read found: the lock, and the file's bytes through the same open.
+struct ReadLock {
   LockOutcome outcome = LockOutcome::cannot_open;
-  std::unique_ptr<FileLock> lock;  ///< set when `outcome` is locked
+  std::unique_ptr<FileLock> lock;      ///< set when `outcome` is locked
+  std::unique_ptr<ByteSource> source;  ///< the file's bytes from its start, when locked
 };
 
-/// Takes the lock on `path` without waiting, creating the file (empty) when
-/// `create` is set and it is missing. The lock is never passed on to a child.
-LockAttempt lock_file(const std::string& path, bool create);
+/// Opens `path` to read it (as FileSystem::open_for_reading), and takes the
+/// lock on that open without waiting: what is read is the file locked. The
+/// lock is never passed on to a child.
+ReadLock lock_to_read(const std::string& path);
 
 /// What an open file is, as its descriptor tells it: no second look by name.
 struct OpenFileFacts {

@@ -97,13 +97,31 @@ TEST(OpenToLock, TheLockIsHeldAgainstEveryOtherOpenUntilDestroyed) {
   ASSERT_NE(first->file, nullptr);
   ASSERT_EQ(first->file->lock(), LockOutcome::locked);
   EXPECT_TRUE(is_locked_elsewhere(dir / "x.log"));
-  EXPECT_EQ(lock_file(dir / "x.log", false).outcome, LockOutcome::held);
+  EXPECT_EQ(lock_to_read(dir / "x.log").outcome, LockOutcome::held);
   const LockOpening second = open_to_lock(dir / "x.log", false);
   ASSERT_NE(second.file, nullptr);
   EXPECT_EQ(second.file->lock(), LockOutcome::held);
   first.reset();
   EXPECT_FALSE(is_locked_elsewhere(dir / "x.log"));
-  EXPECT_EQ(lock_file(dir / "x.log", false).outcome, LockOutcome::locked);
+  const ReadLock read = lock_to_read(dir / "x.log");
+  EXPECT_EQ(read.outcome, LockOutcome::locked);
+  ASSERT_NE(read.source, nullptr);
+}
+
+// What is read is the file the lock holds, even once another file is put in
+// place under its name.
+TEST(OpenToLock, AFileLockedToReadIsReadThroughTheLockedOpen) {
+  TempDir dir;
+  write_file(dir / "start", "the batch locked\n");
+  write_file(dir / "other", "put in place after\n");
+  ReadLock locked = lock_to_read(dir / "start");
+  ASSERT_EQ(locked.outcome, LockOutcome::locked);
+  ASSERT_EQ(::rename((dir / "other").c_str(), (dir / "start").c_str()), 0);
+  std::string read(64, '\0');
+  read.resize(locked.source->read_some(read.data(), read.size()));
+  EXPECT_EQ(read, "the batch locked\n");
+  locked.source.reset();
+  EXPECT_EQ(lock_to_read(dir / "missing").outcome, LockOutcome::cannot_open);
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ class OperatingSystem {
   /// The clocks.
   virtual Clock& clock() = 0;
 
-  /// Takes the lock on `path` without waiting (see lock_file).
-  virtual LockAttempt lock_file(const std::string& path, bool create) = 0;
+  /// Opens `path` to read it under its lock (see lock_to_read).
+  virtual ReadLock lock_to_read(const std::string& path) = 0;
   /// Opens `path` to check what it is and then lock it (see open_to_lock).
   virtual LockOpening open_to_lock(const std::string& path, bool create) = 0;
   /// Whether another process holds the lock on `path` now.

@@ -47,9 +47,8 @@ class FileSource : public ByteSource {
   int fd_;
 };
 
-// Opens `path` for reading; -1 when it is missing, unreadable or a directory.
-// The open itself never waits (a FIFO with no writer would hold it for ever);
-// reading then waits for data as usual.
+}  // namespace
+
 int open_readable_file(const std::string& path) {
   if (!is_usable_name(path)) {
     return -1;
@@ -67,6 +66,10 @@ int open_readable_file(const std::string& path) {
   }
   return fd;
 }
+
+std::unique_ptr<ByteSource> descriptor_source(int fd) { return std::make_unique<FileSource>(fd); }
+
+namespace {
 
 FileIdentity identity_of(const struct stat& info) {
   return FileIdentity{static_cast<std::uint64_t>(info.st_dev),

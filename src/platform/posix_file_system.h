@@ -5,6 +5,14 @@
 
 namespace zentorio {
 
+/// Opens `path` for reading: the descriptor, or -1 when it is missing,
+/// unreadable or a directory. The open never waits (a FIFO with no writer
+/// would hold it for ever); reading then waits for data as usual.
+int open_readable_file(const std::string& path);
+
+/// The bytes of the open descriptor `fd`, from where it stands; closes it.
+std::unique_ptr<ByteSource> descriptor_source(int fd);
+
 /// FileSystem over the real disk, relative names taken from the current directory.
 class PosixFileSystem : public FileSystem {
  public:

@@ -73,9 +73,7 @@ class ThreadWorker : public Worker {
 
 Clock& RealSystem::clock() { return machine_clock(); }
 
-LockAttempt RealSystem::lock_file(const std::string& path, bool create) {
-  return zentorio::lock_file(path, create);
-}
+ReadLock RealSystem::lock_to_read(const std::string& path) { return zentorio::lock_to_read(path); }
 
 LockOpening RealSystem::open_to_lock(const std::string& path, bool create) {
   return zentorio::open_to_lock(path, create);

@@ -12,7 +12,7 @@ class RealSystem : public OperatingSystem {
  public:
   FileSystem& disk() override { return disk_; }
   Clock& clock() override;
-  LockAttempt lock_file(const std::string& path, bool create) override;
+  ReadLock lock_to_read(const std::string& path) override;
   LockOpening open_to_lock(const std::string& path, bool create) override;
   bool is_locked_elsewhere(const std::string& path) override;
   std::optional<PathTarget> path_target(const std::string& path, bool follow_last) override;

@@ -2,13 +2,12 @@
 
 namespace zentorio {
 
-std::unique_ptr<FileLock> lock_batch(const std::string& batch_name, OperatingSystem& os,
-                                     Words& words) {
-  LockAttempt attempt = os.lock_file(batch_name, false);
+LockedBatch lock_batch(const std::string& batch_name, OperatingSystem& os, Words& words) {
+  ReadLock attempt = os.lock_to_read(batch_name);
   if (attempt.outcome == LockOutcome::held) {
     words.refuse(quoted(batch_name) + " is being played already");
   }
-  return std::move(attempt.lock);
+  return {std::move(attempt.lock), std::move(attempt.source)};
 }
 
 }  // namespace zentorio

@@ -9,10 +9,9 @@ namespace zentorio {
 namespace {
 
 // The batch file, read; refused when it has a wrong line.
-BatchReading read_the_batch(const std::string& batch_name, FileSystem& disk, EventWaiter& waiter,
-                            Words& words) {
-  std::unique_ptr<ByteSource> source = disk.open_for_reading(batch_name);
-  if (!source || !disk.identity(batch_name)) {
+BatchReading read_the_batch(const std::string& batch_name, std::unique_ptr<ByteSource> source,
+                            EventWaiter& waiter, Words& words) {
+  if (!source) {
     words.refuse("no batch file " + quoted(batch_name) +
                  " (zentorio's creator writes it, menu choice 1)");
   }
@@ -36,10 +35,11 @@ BatchReading read_the_batch(const std::string& batch_name, FileSystem& disk, Eve
 
 }  // namespace
 
-PlayInput read_play_input(const std::string& batch_name, const std::string& journal_path,
-                          FileSystem& disk, EventWaiter& waiter, Words& words) {
+PlayInput read_play_input(const std::string& batch_name, std::unique_ptr<ByteSource> batch,
+                          const std::string& journal_path, FileSystem& disk, EventWaiter& waiter,
+                          Words& words) {
   PlayInput input;
-  input.reading = read_the_batch(batch_name, disk, waiter, words);
+  input.reading = read_the_batch(batch_name, std::move(batch), waiter, words);
   std::unique_ptr<ByteSource> journal = disk.open_for_reading(journal_path);
   try {
     input.journal = read_journal(journal.get(), journal_header(input.reading.checksum),

@@ -2,6 +2,7 @@
 // without a wrong line, and its journal, made for this batch file or none.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/file_system.h"
@@ -18,10 +19,12 @@ struct PlayInput {
   JournalState journal;
 };
 
-/// Reads the batch file `batch_name` and its journal `journal_path`;
-/// refuses the play when either cannot be read, the batch file has a wrong
-/// line or the journal was made for another batch file.
-PlayInput read_play_input(const std::string& batch_name, const std::string& journal_path,
-                          FileSystem& disk, EventWaiter& waiter, Words& words);
+/// Reads the batch file `batch_name` from `batch` (none: it could not be
+/// opened) and its journal `journal_path`; refuses the play when either
+/// cannot be read, the batch file has a wrong line or the journal was made for
+/// another batch file.
+PlayInput read_play_input(const std::string& batch_name, std::unique_ptr<ByteSource> batch,
+                          const std::string& journal_path, FileSystem& disk, EventWaiter& waiter,
+                          Words& words);
 
 }  // namespace zentorio

@@ -25,7 +25,8 @@ namespace {
 // zentorio-play --status.
 int show_status(const PlayOptions& options, PlayerSystem& system, Words& words) {
   const PlayInput input =
-      read_play_input(options.batch, options.batch + ".journal", system.disk, system.waiter, words);
+      read_play_input(options.batch, system.disk.open_for_reading(options.batch),
+                      options.batch + ".journal", system.disk, system.waiter, words);
   StatusFacts facts;
   facts.batch = options.batch;
   facts.lines = input.reading.batch.size();
@@ -89,13 +90,10 @@ int play(const PlayOptions& options, PlayerSystem& system, Words& words) {
   }
   const std::string journal_path = options.batch + ".journal";
   const PlayTools tools = check_tools(options, system.os, words);
-  if (!system.disk.identity(options.batch) || !system.disk.open_for_reading(options.batch)) {
-    words.refuse("no batch file " + quoted(options.batch) +
-                 " (zentorio's creator writes it, menu choice 1)");
-  }
   // One player a batch file: a second one would play every line again.
-  const std::unique_ptr<FileLock> batch_lock = lock_batch(options.batch, system.os, words);
-  PlayInput input = read_play_input(options.batch, journal_path, system.disk, system.waiter, words);
+  LockedBatch locked_batch = lock_batch(options.batch, system.os, words);
+  PlayInput input = read_play_input(options.batch, std::move(locked_batch.source), journal_path,
+                                    system.disk, system.waiter, words);
   const Batch& batch = input.reading.batch;
   const BeforePlay before{batch, options.batch, journal_path,
                           tools.hosts && !tools.hosts->hosts.empty()};

@@ -15,7 +15,7 @@
 //   file's time, an unset variable) returns an optional; a question (is it
 //   locked elsewhere, is it a writable directory) returns a bool.
 // - A lock that is held elsewhere is not an error of the system:
-//   lock_file says which it found (file_lock.h).
+//   a lock's outcome says which it found (file_lock.h).
 #pragma once
 
 #include <optional>

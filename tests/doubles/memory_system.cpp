@@ -45,15 +45,13 @@ class AtOnce : public Worker {
 
 }  // namespace
 
-LockAttempt MemorySystem::lock_file(const std::string& path, bool create) {
-  if (!disk_.identity(path)) {
-    if (!create || !disk_.open_for_appending(path, AppendMode::or_create)) return {};
-  }
-  // As flock: a second lock of the same file is refused, also to this program.
+ReadLock MemorySystem::lock_to_read(const std::string& path) {
+  std::unique_ptr<ByteSource> source = disk_.open_for_reading(path);
+  if (!source) return {};
   if (locked_elsewhere.count(path) || locked_here.count(path)) {
-    return {LockOutcome::held, nullptr};
+    return {LockOutcome::held, nullptr, nullptr};
   }
-  return {LockOutcome::locked, std::make_unique<TableLock>(locked_here, path)};
+  return {LockOutcome::locked, std::make_unique<TableLock>(locked_here, path), std::move(source)};
 }
 
 LockOpening MemorySystem::open_to_lock(const std::string& path, bool create) {
