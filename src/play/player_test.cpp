@@ -265,13 +265,13 @@ TEST(Player, KilledOrCutOffAtAnyStepTheNextPlayLeavesEveryRunOnceAndWhole) {
   }
 }
 
-// A play killed inside the append of a.log's second run, as the next play finds it.
-MemoryFileSystem killed_in_second_append() {
+// A play killed inside the append of a.log's `nth` run, as the next play finds it.
+MemoryFileSystem killed_in_append(int nth) {
   MemoryFileSystem disk = fresh_disk();
   SteppedFileSystem stepped(disk);
   int appends = 0;
   stepped.on_step = [&](const WriteStep& now) {
-    if (now.operation == DiskOperation::append && now.path == "a.log" && ++appends == 2) {
+    if (now.operation == DiskOperation::append && now.path == "a.log" && ++appends == nth) {
       throw Killed{};
     }
   };
@@ -301,7 +301,7 @@ TEST(Player, AResumeThatMustNotGoOnLeavesTheLogsAndTheJournalAsTheyAre) {
        [](Machine& m) { m.runners.not_compiling.insert("rook.r"); }, "does not compile"},
   };
   for (const auto& c : cases) {
-    MemoryFileSystem disk = killed_in_second_append();
+    MemoryFileSystem disk = killed_in_append(2);
     disk.files["a.log"] = cut;  // the append cut at the page where a kill stops it
     const std::map<std::string, std::string> before = disk.files;
     Machine machine(disk);
@@ -319,8 +319,29 @@ TEST(Player, AResumeThatMustNotGoOnLeavesTheLogsAndTheJournalAsTheyAre) {
   }
 }
 
+// Lines played before or not, a resume checks that every robot still
+// compiles before it puts anything right.
+TEST(Player, EveryResumeChecksThatTheRobotsStillCompile) {
+  for (const int nth : {2, 4}) {  // killed in the first group of runs, and in a later one
+    MemoryFileSystem disk = killed_in_append(nth);
+    if (nth == 4) {
+      MemoryFileSystem copy = disk;
+      Machine resumed(copy);
+      ASSERT_EQ(resumed.play(), 0);
+      ASSERT_NE(resumed.os.errors.find(" of 7 lines played before"), std::string::npos)
+          << resumed.os.errors;
+    }
+    const std::map<std::string, std::string> before = disk.files;
+    Machine machine(disk);
+    machine.runners.not_compiling.insert("rook.r");
+    EXPECT_EQ(machine.play(), 2) << nth;
+    EXPECT_NE(machine.os.errors.find("does not compile"), std::string::npos) << machine.os.errors;
+    EXPECT_EQ(disk.files, before) << nth;
+  }
+}
+
 TEST(Player, BytesAnotherProgramAppendedAfterACutRunAreNeverCut) {
-  MemoryFileSystem disk = killed_in_second_append();
+  MemoryFileSystem disk = killed_in_append(2);
   const std::string journal = disk.files["start.journal"];
   std::unique_ptr<ByteSource> source = disk.open_for_reading("start.journal");
   const JournalState state =
