@@ -41,6 +41,17 @@ PlayInput read_play_input(const std::string& batch_name, std::unique_ptr<ByteSou
   PlayInput input;
   input.reading = read_the_batch(batch_name, std::move(batch), waiter, words);
   std::unique_ptr<ByteSource> journal = disk.open_for_reading(journal_path);
+  // A journal there and not read would be taken for none: every line would
+  // be played again into the logs, and the rename of a new journal over it
+  // would fail only once the logs are made. A FIFO would hold the read.
+  const std::string move_aside = "; move it aside only to play " + quoted(batch_name) +
+                                 " from its first line, with its logs moved aside too";
+  if (!journal && disk.identity(journal_path)) {
+    words.refuse("cannot read the journal " + quoted(journal_path) + move_aside);
+  }
+  if (journal && !journal->size_in_bytes()) {
+    words.refuse("the journal " + quoted(journal_path) + " is not a regular file" + move_aside);
+  }
   try {
     input.journal = read_journal(journal.get(), journal_header(input.reading.checksum),
                                  input.reading.batch.size());

@@ -431,6 +431,41 @@ TEST(PlayChecks, ByDefaultEveryRobotsLinesArePlayedEvenly) {
   EXPECT_EQ(count_lines(read_file(dir / "arguments.log"), "[-m1]"), 15u);
 }
 
+// A journal that is there and cannot be read is never taken for none: every
+// line would be played into the logs again. Neither a play nor --status goes
+// on, and nothing is made.
+TEST(PlayChecks, AJournalThatCannotBeReadIsNeverTakenForNone) {
+  const struct {
+    const char* name;
+    std::function<void(const TempDir&)> plant;
+    const char* message;
+  } cases[] = {
+      {"a directory", [](const TempDir& dir) { make_dir(dir / "start.journal"); },
+       "cannot read the journal 'start.journal'; move it aside only to play 'start' from its "
+       "first line, with its logs moved aside too\n"},
+      {"a FIFO",
+       [](const TempDir& dir) { ASSERT_EQ(::mkfifo((dir / "start.journal").c_str(), 0644), 0); },
+       "the journal 'start.journal' is not a regular file; move it aside only to play 'start' "
+       "from its first line, with its logs moved aside too\n"},
+  };
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, std::vector<std::string>{"--status"}}) {
+      TempDir dir;
+      write_robots(dir);
+      write_file(dir / "start", GOOD);
+      c.plant(dir);
+      const ProcessResult played = play(dir, args);
+      EXPECT_EQ(played.exit_code, 2) << c.name;
+      EXPECT_EQ(played.err, std::string("zentorio-play: ") + c.message) << c.name;
+      EXPECT_EQ(played.out, "") << c.name;
+      EXPECT_FALSE(file_exists(dir / "compiled.log")) << c.name;
+      EXPECT_FALSE(file_exists(dir / "crobots.log")) << c.name;
+      EXPECT_FALSE(file_exists(dir / "cr")) << c.name;
+    }
+  }
+}
+
 TEST(PlayChecks, ALogBeingPlayedIsNotPlayedBySecondPlayer) {
   TempDir dir;
   write_robots(dir);
