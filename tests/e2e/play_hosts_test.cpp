@@ -218,16 +218,6 @@ TEST(PlayHosts, AHostsRenewedEngineFindsTheFilesThere) {
       << "the files went once";
 }
 
-// Opens the gate of STAND_IN_HOLD for good: the runs waiting read to its
-// end, and those to come find a plain file in its place.
-void open_gate(const TempDir& dir) {
-  const int writer = ::open((dir / "hold/gate").c_str(), O_WRONLY);
-  ASSERT_GE(writer, 0);
-  write_file(dir / "hold/open", "");
-  ASSERT_EQ(::rename((dir / "hold/open").c_str(), (dir / "hold/gate").c_str()), 0);
-  ::close(writer);
-}
-
 TEST(PlayHosts, AHostThatLosesARobotFileLeavesThePlayNamedByTheSimulatorsLine) {
   TempDir dir;
   write_robots(dir);

@@ -65,6 +65,14 @@ ProcessResult play(const TempDir& dir, std::vector<std::string> args, Environmen
 
 void make_dir(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
 
+void open_gate(const TempDir& dir) {
+  const int writer = ::open((dir / "hold/gate").c_str(), O_WRONLY);
+  ASSERT_GE(writer, 0);
+  write_file(dir / "hold/open", "");
+  ASSERT_EQ(::rename((dir / "hold/open").c_str(), (dir / "hold/gate").c_str()), 0);
+  ::close(writer);
+}
+
 void make_executable(const std::string& path, const std::string& script) {
   write_file(path, script);
   ASSERT_EQ(::chmod(path.c_str(), 0755), 0) << path;

@@ -64,6 +64,10 @@ std::size_t count_entries(const std::string& directory, const std::string& prefi
 /// Makes a directory (mode 0755), failing the test when it cannot.
 void make_dir(const std::string& path);
 
+/// Opens the gate DIR/hold/gate of STAND_IN_HOLD for good: the runs waiting
+/// read to its end, and those to come find a plain file in its place.
+void open_gate(const TempDir& dir);
+
 /// Writes an executable script.
 void make_executable(const std::string& path, const std::string& script);
 
