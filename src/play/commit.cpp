@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "play/batch_reading.h"
 
@@ -37,11 +38,18 @@ Status Committer::commit(const std::vector<FinishedRun>& runs) {
         return Status::failure("cannot append to '" + shown_text(run.log) + "': " + opened.error());
       }
       std::unique_ptr<AppendingFile>& file = *opened;
+      // Only a regular file has a length: a log swapped during the play for
+      // a link to a device or for a FIFO would swallow the runs, with their
+      // lines counted as done.
+      const std::optional<std::uint64_t> size = file->size();
+      if (!size) {
+        return Status::failure("cannot append to '" + shown_text(run.log) +
+                               "': it is no longer a regular file");
+      }
       OpenLog& entry = logs[file->identity()];
       if (!entry.file) {
         entry.name = run.log;
-        // A device has no length; its intent says 0, and it is never cut.
-        entry.size = file->size().value_or(0);
+        entry.size = *size;
         entry.file = std::move(file);
       }
       log = &entry;

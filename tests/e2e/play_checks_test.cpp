@@ -2,6 +2,7 @@
 // wrong: robots that do not compile, matches without the line's robots, names
 // read otherwise than the simulator would get them, two writers of one log,
 // and lines or hosts GNU parallel could not take, all refused or reported.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -463,6 +464,55 @@ TEST(PlayChecks, AJournalThatCannotBeReadIsNeverTakenForNone) {
       EXPECT_FALSE(file_exists(dir / "crobots.log")) << c.name;
       EXPECT_FALSE(file_exists(dir / "cr")) << c.name;
     }
+  }
+}
+
+// A log swapped during the play for what is no regular file would swallow
+// the runs committed after, their lines counted as done: the commit refuses
+// it, the play stops, and once the log is put back the same command plays
+// every line left into it.
+TEST(PlayChecks, ALogThatIsNoLongerARegularFileStopsThePlay) {
+  const std::string batch = GOOD + "crobots -m2 -l1000 gamma.r delta.r <cr >>crobots.log\n";
+  const struct {
+    const char* name;
+    std::function<void(const std::string&)> swap;
+  } cases[] = {
+      {"a link to /dev/null",
+       [](const std::string& log) { ASSERT_EQ(::symlink("/dev/null", log.c_str()), 0); }},
+      {"a FIFO", [](const std::string& log) { ASSERT_EQ(::mkfifo(log.c_str(), 0644), 0); }},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_robots(dir);
+    write_file(dir / "start", batch);
+    make_dir(dir / "hold");
+    ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+    BackgroundPlayer player(
+        dir, {"-j", "1"},
+        player_environment(dir, {{"STAND_IN_HOLD", dir / "hold"}, {"STAND_IN_HOLD_FOR", "*"}}));
+    ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") == 1; })) << c.name;
+    ASSERT_EQ(::rename((dir / "crobots.log").c_str(), (dir / "aside.log").c_str()), 0);
+    c.swap(dir / "crobots.log");
+    open_gate(dir);
+    EXPECT_EQ(player.wait(), 1) << c.name;
+    EXPECT_NE(read_file(dir / "player.out")
+                  .find("cannot append to 'crobots.log': it is no longer a regular file"),
+              std::string::npos)
+        << c.name << "\n"
+        << read_file(dir / "player.out");
+    EXPECT_EQ(count_lines(read_file(dir / "start.journal"), "done "), 0u) << c.name;
+    if (c.name == std::string("a FIFO")) {
+      const int fifo = ::open((dir / "crobots.log").c_str(), O_RDONLY | O_NONBLOCK);
+      char byte = 0;
+      EXPECT_LE(::read(fifo, &byte, 1), 0) << "nothing was written to it";
+      ::close(fifo);
+    }
+
+    ASSERT_EQ(::unlink((dir / "crobots.log").c_str()), 0);
+    ASSERT_EQ(::rename((dir / "aside.log").c_str(), (dir / "crobots.log").c_str()), 0);
+    const ProcessResult resumed = play(dir, {});
+    EXPECT_EQ(resumed.exit_code, 0) << c.name << "\n" << resumed.err;
+    EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch))) << c.name;
   }
 }
 
