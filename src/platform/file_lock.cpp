@@ -55,6 +55,9 @@ class OpenFlockable : public LockableFile {
   ~OpenFlockable() override { ::close(fd_); }
   const OpenFileFacts& facts() const override { return facts_; }
   LockOutcome lock() override { return take_flock(fd_) ? LockOutcome::locked : LockOutcome::held; }
+  Result<std::string> read_at(std::uint64_t offset, std::size_t length) override {
+    return read_descriptor_at(fd_, offset, length);
+  }
 
  private:
   int fd_;
@@ -82,17 +85,20 @@ ReadLock lock_to_read(const std::string& path) {
   return {LockOutcome::locked, std::make_unique<HeldFlock>(fd), descriptor_source(copy)};
 }
 
-// Opened for writing, not reading: a file that cannot be written is known at
-// the open, and a lock on a network file system that emulates flock with
-// record locks needs a descriptor that writes. O_NONBLOCK keeps a FIFO from
-// holding the open; O_NOCTTY keeps a terminal from becoming this program's.
+// Opened for writing: a file that cannot be written is known at the open,
+// and a lock on a network file system that emulates flock with record locks
+// needs a descriptor that writes. For reading too where allowed, so that what
+// the log holds can be looked at. O_NONBLOCK keeps a FIFO from holding the
+// open; O_NOCTTY keeps a terminal from becoming this program's.
 LockOpening open_to_lock(const std::string& path, bool create) {
   if (!is_usable_name(path)) {
     return {};
   }
-  const int flags =
-      O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0);
-  const int fd = ::open(path.c_str(), flags, 0666);
+  const int flags = O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0);
+  int fd = ::open(path.c_str(), O_RDWR | flags, 0666);
+  if (fd < 0 && errno == EACCES) {
+    fd = ::open(path.c_str(), O_WRONLY | flags, 0666);
+  }
   if (fd < 0) {
     LockOpening opening;
     opening.missing = errno == ENOENT && !create;
@@ -105,7 +111,8 @@ LockOpening open_to_lock(const std::string& path, bool create) {
   }
   const OpenFileFacts facts{
       kind_of(info.st_mode),
-      {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)}};
+      {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)},
+      S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0};
   return {std::make_unique<OpenFlockable>(fd, facts), false};
 }
 

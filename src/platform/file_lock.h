@@ -43,6 +43,7 @@ ReadLock lock_to_read(const std::string& path);
 struct OpenFileFacts {
   TargetKind kind = TargetKind::regular;
   FileIdentity identity;
+  std::uint64_t size = 0;  ///< its length at the open
 };
 
 /// A file opened to be locked. What it is is known before the lock is
@@ -54,6 +55,8 @@ class LockableFile : public FileLock {
   virtual const OpenFileFacts& facts() const = 0;
   /// Takes the lock without waiting: `locked`, or `held` by another process.
   virtual LockOutcome lock() = 0;
+  /// Reads up to `length` bytes from `offset` (fewer at the end), or why it cannot.
+  virtual Result<std::string> read_at(std::uint64_t offset, std::size_t length) = 0;
 };
 
 /// What open_to_lock found at a path.
@@ -64,10 +67,10 @@ struct LockOpening {
 
 /// Opens `path` as a file to append to and to lock, never waiting on it: a
 /// FIFO or a device may be opened, so that its kind is known, but it is never
-/// written. With `create`, a missing file is made empty. Nothing opened (and
-/// not missing) is a file that cannot be written, or no file at all: a
-/// directory, a FIFO nobody reads, a name that leads nowhere. The descriptor
-/// is never passed on to a child.
+/// written. It is opened to be read too where that is allowed. With `create`,
+/// a missing file is made empty. Nothing opened (and not missing) is a file
+/// that cannot be written, or no file at all: a directory, a name that leads
+/// nowhere. The descriptor is never passed on to a child.
 LockOpening open_to_lock(const std::string& path, bool create);
 
 /// Whether another process holds the lock on `path` now. A look taken in

@@ -43,7 +43,7 @@ TEST(OpenToLock, TellsWhatIsThereFromTheOpenFileAndNeverWaits) {
       {"dangling.log", false, std::nullopt, true},
       {"no-such-dir/x.log", false, std::nullopt, true},
       {"no-such-dir/x.log", true, std::nullopt, false},
-      {"pipe.log", false, std::nullopt, false},  // nobody reads it: not opened
+      {"pipe.log", false, TargetKind::fifo, false},
       {"folder.log", false, std::nullopt, false},
       {"null.log", false, TargetKind::device, false},
   };
@@ -56,6 +56,12 @@ TEST(OpenToLock, TellsWhatIsThereFromTheOpenFileAndNeverWaits) {
       EXPECT_EQ(opening.file->facts().identity, identity_of(dir / c.name)) << c.name;
     }
   }
+  // Measured at the open, and read through it.
+  const LockOpening there = open_to_lock(dir / "link.log", false);
+  EXPECT_EQ(there.file->facts().size, 5u);
+  const Result<std::string> read = there.file->read_at(1, 64);
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, "ept\n");
   EXPECT_EQ(read_file(dir / "there.log"), "kept\n");
   EXPECT_FALSE(file_exists(dir / "absent.log"));
 }

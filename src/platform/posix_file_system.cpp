@@ -67,6 +67,27 @@ int open_readable_file(const std::string& path) {
   return fd;
 }
 
+Result<std::string> read_descriptor_at(int fd, std::uint64_t offset, std::size_t length) {
+  std::string bytes(length, '\0');
+  std::size_t got = 0;
+  while (got < length) {
+    const ssize_t count =
+        ::pread(fd, bytes.data() + got, length - got, static_cast<off_t>(offset + got));
+    if (count < 0 && errno == EINTR) {
+      continue;
+    }
+    if (count < 0) {
+      return Status::failure(std::strerror(errno));
+    }
+    if (count == 0) {
+      break;
+    }
+    got += static_cast<std::size_t>(count);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
 std::unique_ptr<ByteSource> descriptor_source(int fd) { return std::make_unique<FileSource>(fd); }
 
 namespace {
@@ -120,24 +141,7 @@ class AppendingDescriptor : public AppendingFile {
   }
 
   Result<std::string> read_at(std::uint64_t offset, std::size_t length) override {
-    std::string bytes(length, '\0');
-    std::size_t got = 0;
-    while (got < length) {
-      const ssize_t count =
-          ::pread(fd_, bytes.data() + got, length - got, static_cast<off_t>(offset + got));
-      if (count < 0 && errno == EINTR) {
-        continue;
-      }
-      if (count < 0) {
-        return failed();
-      }
-      if (count == 0) {
-        break;
-      }
-      got += static_cast<std::size_t>(count);
-    }
-    bytes.resize(got);
-    return bytes;
+    return read_descriptor_at(fd_, offset, length);
   }
 
   Status truncate(std::uint64_t size) override {

@@ -10,6 +10,10 @@ namespace zentorio {
 /// would hold it for ever); reading then waits for data as usual.
 int open_readable_file(const std::string& path);
 
+/// Reads up to `length` bytes of the open descriptor `fd` from `offset`
+/// (fewer at the end), or why it cannot.
+Result<std::string> read_descriptor_at(int fd, std::uint64_t offset, std::size_t length);
+
 /// The bytes of the open descriptor `fd`, from where it stands; closes it.
 std::unique_ptr<ByteSource> descriptor_source(int fd);
 

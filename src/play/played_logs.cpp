@@ -51,6 +51,20 @@ void check_place(const LogNamed& log, const ForbiddenFiles& forbidden, Operating
   }
 }
 
+// Whether the log holds a simulator run: a line that starts with "Match ".
+bool holds_runs(LockableFile& file) {
+  constexpr std::size_t CHUNK = 65536;
+  std::string window = "\n";
+  for (std::uint64_t at = 0; at < file.facts().size; at += CHUNK) {
+    const Result<std::string> read = file.read_at(at, CHUNK);
+    if (!read || read->empty()) return false;
+    window += *read;
+    if (window.find("\nMatch ") != std::string::npos) return true;
+    window.erase(0, window.size() - 6);
+  }
+  return false;
+}
+
 }  // namespace
 
 void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool create,
@@ -73,7 +87,7 @@ void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool 
     if (facts.kind != TargetKind::regular) {
       words.refuse(not_regular(log, facts.kind));
     }
-    if (logs.locked.count(facts.identity)) {
+    if (logs.locked_ids.count(facts.identity)) {
       logs.opened[number] = true;  // another name of a log locked already
       continue;
     }
@@ -88,9 +102,18 @@ void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool 
       words.refuse("the log " + quoted(log.name) + " (line " + std::to_string(line) +
                    ") is being played by another zentorio-play");
     }
-    logs.locked.insert(facts.identity);
-    logs.locks.push_back(std::move(opening.file));
+    logs.locked_ids.insert(facts.identity);
+    logs.locked.push_back({log.name, std::move(opening.file)});
     logs.opened[number] = true;
+  }
+}
+
+void tell_runs_already_there(const PlayedLogs& logs, Words& words) {
+  for (const LockedLog& log : logs.locked) {
+    const std::uint64_t size = log.file->facts().size;
+    if (size == 0 || !holds_runs(*log.file)) continue;
+    words.err("the log " + quoted(log.name) + " holds runs already (" + std::to_string(size) +
+              " bytes); this play appends its own after them, and the standings will count both");
   }
 }
 

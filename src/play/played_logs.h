@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/operating_system.h"
@@ -17,11 +18,17 @@
 
 namespace zentorio {
 
+/// A log opened and locked, under the first of its names in the batch file.
+struct LockedLog {
+  std::string name;
+  std::unique_ptr<LockableFile> file;
+};
+
 /// The logs of a play opened and locked so far, each once under any of its names.
 struct PlayedLogs {
-  std::vector<std::unique_ptr<LockableFile>> locks;
-  std::set<FileIdentity> locked;  ///< the logs locked
-  std::vector<bool> opened;       ///< by log number: its log is locked, under this or another name
+  std::vector<LockedLog> locked;      ///< in the order of the batch file's logs
+  std::set<FileIdentity> locked_ids;  ///< the logs locked
+  std::vector<bool> opened;  ///< by log number: its log is locked, under this or another name
 };
 
 /// Opens and locks the logs of `batch` not opened yet: those there, or with
@@ -31,5 +38,10 @@ struct PlayedLogs {
 /// where it cannot be, or at one of `forbidden`.
 void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool create,
                       PlayedLogs& logs, OperatingSystem& os, Words& words);
+
+/// Says of each log in `logs` that held a simulator run when it was opened
+/// that this play appends after it, and that the standings will count both:
+/// asked of a play with no journal.
+void tell_runs_already_there(const PlayedLogs& logs, Words& words);
 
 }  // namespace zentorio

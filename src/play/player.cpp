@@ -64,9 +64,12 @@ int play_pending(const PlayOptions& options, const PlayTools& tools, PlayInput& 
   PlayTally tally;
   tally.before = done.count();
   tally.pending = batch.size() - tally.before;
+  if (input.journal.kind == JournalState::Kind::none) {
+    // A fresh play onto runs of an earlier one: they will count too.
+    tell_runs_already_there(logs, words);
+  }
   journal =
-      start_journal(JournalStart{batch, input.reading.checksum, input.journal, done, journal_path},
-                    system.disk, words);
+      start_journal(JournalStart{input.reading.checksum, done, journal_path}, system.disk, words);
   if (tally.before > 0) {
     words.err(options.batch + ": " + std::to_string(tally.before) + " of " +
               lines_text(batch.size()) + " played before; this play plays the " +

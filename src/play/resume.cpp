@@ -1,29 +1,8 @@
 #include "play/resume.h"
 
-#include <optional>
-#include <set>
-
 #include "play/recovery.h"
 
 namespace zentorio {
-
-namespace {
-
-// Whether the log holds a simulator run: a line that starts with "Match ".
-bool holds_runs(FileSystem& disk, const std::string& log) {
-  std::unique_ptr<ByteSource> source = disk.open_for_reading(log);
-  if (!source) return false;
-  std::string window = "\n";
-  char buffer[65536];
-  for (std::size_t got; (got = source->read_some(buffer, sizeof buffer)) > 0;) {
-    window.append(buffer, got);
-    if (window.find("\nMatch ") != std::string::npos) return true;
-    if (window.size() > 6) window.erase(0, window.size() - 6);
-  }
-  return false;
-}
-
-}  // namespace
 
 std::vector<std::size_t> recover(const Batch& batch, const std::vector<Intent>& open_intents,
                                  const std::string& batch_name, FileSystem& disk, Words& words) {
@@ -51,22 +30,6 @@ void create_cr(FileSystem& disk, Words& words) {
 
 std::unique_ptr<JournalFile> start_journal(const JournalStart& start, FileSystem& disk,
                                            Words& words) {
-  if (start.journal.kind == JournalState::Kind::none) {
-    // A fresh play onto runs of an earlier one: they will count too.
-    std::set<FileIdentity> told;
-    for (const std::string& log : start.batch.logs()) {
-      const std::optional<FileIdentity> identity = disk.identity(log);
-      const auto file = disk.open_for_appending(log, AppendMode::existing);
-      const std::optional<std::uint64_t> size = file ? (*file)->size() : std::nullopt;
-      if (!identity || !size || *size == 0 || !told.insert(*identity).second ||
-          !holds_runs(disk, log)) {
-        continue;
-      }
-      words.err("the log " + quoted(log) + " holds runs already (" + std::to_string(*size) +
-                " bytes); this play appends its own after them, and the standings will count "
-                "both");
-    }
-  }
   auto journal = std::make_unique<JournalFile>(disk, start.journal_path);
   if (const Status started = journal->start_afresh(journal_header(start.checksum), start.done);
       !started) {

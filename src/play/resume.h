@@ -26,15 +26,12 @@ void create_cr(FileSystem& disk, Words& words);
 
 /// What the journal starts from.
 struct JournalStart {
-  const Batch& batch;               ///< the batch file read
-  const std::string& checksum;      ///< its checksum, the journal's header
-  const JournalState& journal;      ///< the journal as read (none, or an earlier play's)
+  const std::string& checksum;      ///< the batch file's checksum, the journal's header
   const LineSet& done;              ///< the lines done, with those recovered
   const std::string& journal_path;  ///< where it goes
 };
 
-/// Says which logs hold runs already (a fresh play onto them), then puts
-/// the journal of `start` in place and returns it, open to append.
+/// Puts the journal of `start` in place and returns it, open to append.
 std::unique_ptr<JournalFile> start_journal(const JournalStart& start, FileSystem& disk,
                                            Words& words);
 

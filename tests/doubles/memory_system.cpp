@@ -23,6 +23,12 @@ class TableLockable : public LockableFile {
   TableLockable(MemorySystem& system, std::string path, const OpenFileFacts& facts)
       : system_(system), path_(std::move(path)), facts_(facts) {}
   const OpenFileFacts& facts() const override { return facts_; }
+  Result<std::string> read_at(std::uint64_t offset, std::size_t length) override {
+    Result<std::unique_ptr<AppendingFile>> file =
+        system_.disk().open_for_appending(path_, AppendMode::existing);
+    if (!file) return Status::failure(file.error());
+    return (*file)->read_at(offset, length);
+  }
   LockOutcome lock() override {
     if (system_.locked_elsewhere.count(path_) || system_.locked_here.count(path_)) {
       return LockOutcome::held;
@@ -63,7 +69,10 @@ LockOpening MemorySystem::open_to_lock(const std::string& path, bool create) {
     if (!identity) return {};
   }
   const auto kind = kinds.find(path);
-  const OpenFileFacts facts{kind != kinds.end() ? kind->second : TargetKind::regular, *identity};
+  std::optional<std::uint64_t> size;
+  if (auto file = disk_.open_for_appending(path, AppendMode::existing)) size = (*file)->size();
+  const OpenFileFacts facts{kind != kinds.end() ? kind->second : TargetKind::regular, *identity,
+                            size.value_or(0)};
   return {std::make_unique<TableLockable>(*this, path, facts), false};
 }
 
