@@ -2,12 +2,12 @@
 
 namespace zentorio {
 
-LockedBatch lock_batch(const std::string& batch_name, OperatingSystem& os, Words& words) {
+Step<LockedBatch> lock_batch(const std::string& batch_name, OperatingSystem& os, Words& words) {
   ReadLock attempt = os.lock_to_read(batch_name);
   if (attempt.outcome == LockOutcome::held) {
-    words.refuse(quoted(batch_name) + " is being played already");
+    return words.refuse(quoted(batch_name) + " is being played already");
   }
-  return {std::move(attempt.lock), std::move(attempt.source)};
+  return LockedBatch{std::move(attempt.lock), std::move(attempt.source)};
 }
 
 }  // namespace zentorio

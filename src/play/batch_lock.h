@@ -18,6 +18,6 @@ struct LockedBatch {
 
 /// Opens and locks the batch file `batch_name`; refuses the play when
 /// another player holds it.
-LockedBatch lock_batch(const std::string& batch_name, OperatingSystem& os, Words& words);
+Step<LockedBatch> lock_batch(const std::string& batch_name, OperatingSystem& os, Words& words);
 
 }  // namespace zentorio

@@ -11,9 +11,10 @@ namespace {
 
 // The simulator's check of each robot of the lines still to play, each once,
 // by the robot's number.
-std::map<std::size_t, JobResult> compile_robots(const CompileCheck& check,
-                                                std::vector<Runner*>& places, EventWaiter& waiter,
-                                                ToldPlaces& told, Words& words) {
+Step<std::map<std::size_t, JobResult>> compile_robots(const CompileCheck& check,
+                                                      std::vector<Runner*>& places,
+                                                      EventWaiter& waiter, ToldPlaces& told,
+                                                      Words& words) {
   const Batch& batch = check.batch;
   const std::vector<std::string>& robots = batch.robot_names();
   std::vector<bool> wanted(robots.size(), false);
@@ -48,13 +49,13 @@ std::map<std::size_t, JobResult> compile_robots(const CompileCheck& check,
   const DispatchEnd end = dispatch(places, waiter, work, told);
   if (end == DispatchEnd::signalled) {
     words.err("interrupted; the same command plays the lines left");
-    throw PlayStop{128 + waiter.stop_signal()};
+    return PlayStop{128 + waiter.stop_signal()};
   }
   if (end != DispatchEnd::done) {
     words.err(
         "every machine of the play is gone before a line was played; the same command "
         "plays the lines left");
-    throw PlayStop{NOT_ALL_PLAYED};
+    return PlayStop{NOT_ALL_PLAYED};
   }
   return verdicts;
 }
@@ -124,14 +125,16 @@ std::string advice_text(const std::string& batch_name, const FailedChecks& faile
 
 }  // namespace
 
-void check_compiles(const CompileCheck& check, std::vector<Runner*> places, EventWaiter& waiter,
-                    ToldPlaces& told, Words& words) {
-  std::map<std::size_t, JobResult> verdicts = compile_robots(check, places, waiter, told, words);
-  const FailedChecks failed = report_verdicts(check.batch, verdicts, words);
+Stopped check_compiles(const CompileCheck& check, std::vector<Runner*> places, EventWaiter& waiter,
+                       ToldPlaces& told, Words& words) {
+  Step<std::map<std::size_t, JobResult>> verdicts =
+      compile_robots(check, places, waiter, told, words);
+  if (!verdicts) return verdicts.stop();
+  const FailedChecks failed = report_verdicts(check.batch, *verdicts, words);
   if (failed.not_compiled.empty() && failed.no_verdict.empty()) {
-    return;
+    return std::nullopt;
   }
-  words.refuse(advice_text(check.name, failed));
+  return words.refuse(advice_text(check.name, failed));
 }
 
 }  // namespace zentorio

@@ -21,9 +21,9 @@ struct CompileCheck {
   const std::string& name;  ///< the batch file's name, for the messages
 };
 
-/// Checks the robots of `check` on `places`; returns when every one
-/// compiled, else says which did not and ends the play (PlayStop).
-void check_compiles(const CompileCheck& check, std::vector<Runner*> places, EventWaiter& waiter,
-                    ToldPlaces& told, Words& words);
+/// Checks the robots of `check` on `places`: nothing when every one
+/// compiled, else says which did not and ends the play.
+Stopped check_compiles(const CompileCheck& check, std::vector<Runner*> places, EventWaiter& waiter,
+                       ToldPlaces& told, Words& words);
 
 }  // namespace zentorio

@@ -21,39 +21,39 @@ constexpr std::uint64_t MAX_REPETITIONS = 2147483647;
 
 // A run of no matches is the simulator's full-screen mode, which waits at the
 // terminal for ever; a count past what it takes would wrap round.
-PlayTools check_tools(const PlayOptions& options, OperatingSystem& os, Words& words) {
+Step<PlayTools> check_tools(const PlayOptions& options, OperatingSystem& os, Words& words) {
   PlayTools tools;
   if (!options.hosts.empty()) {
     std::string problem;
     tools.hosts = read_host_list(options.hosts, problem);
     if (!tools.hosts) {
-      words.refuse("-S takes hosts in GNU parallel's form (4/alpha,8/beta,:), not '" +
-                   shown_text(options.hosts) + "': " + problem);
+      return words.refuse("-S takes hosts in GNU parallel's form (4/alpha,8/beta,:), not '" +
+                          shown_text(options.hosts) + "': " + problem);
     }
     tools.plays_here = tools.hosts->plays_here;
     tools.parallel = os.find_program("parallel");
     if (tools.parallel.empty()) {
-      words.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
+      return words.refuse("GNU parallel is not installed (Debian: apt-get install parallel)");
     }
     // Read, not run: GNU parallel takes a tenth of a second to start.
     const std::string program = read_whole_file(os.disk(), tools.parallel);
     if (program.find("GNU parallel") == std::string::npos &&
         program.find("GNU Parallel") == std::string::npos) {
-      words.refuse(
+      return words.refuse(
           "the parallel on the PATH is not GNU parallel (Debian: apt-get install parallel)");
     }
     if (os.find_program("perl").empty()) {
-      words.refuse(
+      return words.refuse(
           "perl is not installed (GNU parallel needs it as well; Debian: apt-get install perl)");
     }
   }
   if (tools.plays_here && os.find_program("crobots").empty()) {
-    words.refuse("the simulator crobots is not on the PATH");
+    return words.refuse("the simulator crobots is not on the PATH");
   }
   return tools;
 }
 
-void check_repetitions(const BeforePlay& what, Words& words) {
+Stopped check_repetitions(const BeforePlay& what, Words& words) {
   const Batch& batch = what.batch;
   struct Wrong {
     std::string lines;
@@ -76,7 +76,7 @@ void check_repetitions(const BeforePlay& what, Words& words) {
       of.lines += ", ...";
     }
   }
-  if (wrong.empty()) return;
+  if (wrong.empty()) return std::nullopt;
   for (const auto& [repetitions, of] : wrong) {
     const std::optional<std::uint64_t> matches = matches_asked(repetitions);
     words.err("-m" + repetitions + (of.listed == 1 ? " in line " : " in lines ") + of.lines +
@@ -87,10 +87,10 @@ void check_repetitions(const BeforePlay& what, Words& words) {
                          std::to_string(MAX_REPETITIONS) + ")") +
               "; a line plays -m1 or more");
   }
-  words.refuse(quoted(what.batch_name) + " is not played: no line was run");
+  return words.refuse(quoted(what.batch_name) + " is not played: no line was run");
 }
 
-void check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words) {
+Stopped check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words) {
   const Batch& batch = what.batch;
   bool refused = false;
   for (std::uint32_t robot = 0; robot < batch.robot_names().size(); ++robot) {
@@ -125,35 +125,37 @@ void check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words) {
     }
   }
   if (refused) {
-    words.refuse(quoted(what.batch_name) + " is not played: no line was run");
+    return words.refuse(quoted(what.batch_name) + " is not played: no line was run");
   }
+  return std::nullopt;
 }
 
 // cr is every run's standard input: a FIFO would hold each run's start for
 // ever, and the player makes a missing cr as a file of its own.
-void check_cr(const ForbiddenFiles& forbidden, OperatingSystem& os, Words& words) {
+Stopped check_cr(const ForbiddenFiles& forbidden, OperatingSystem& os, Words& words) {
   const std::string cr_is = "the file cr, the simulator's input,";
   const std::optional<PathTarget> cr = os.path_target("cr", true);
   if (!cr) {
-    words.refuse(cr_is + " leads nowhere (links that go round)");
+    return words.refuse(cr_is + " leads nowhere (links that go round)");
   }
   if (cr->kind == TargetKind::missing && cr->through_link) {
-    words.refuse(cr_is + " is a link to the missing " + quoted(cr->path) +
-                 "; the player makes cr only as a file of its own: remove the link");
+    return words.refuse(cr_is + " is a link to the missing " + quoted(cr->path) +
+                        "; the player makes cr only as a file of its own: remove the link");
   }
   if (cr->kind != TargetKind::missing && cr->kind != TargetKind::regular) {
-    words.refuse(cr_is + " is " + target_kind_text(cr->kind) +
-                 ", not a regular file; the simulator's runs would wait on it");
+    return words.refuse(cr_is + " is " + target_kind_text(cr->kind) +
+                        ", not a regular file; the simulator's runs would wait on it");
   }
   const std::optional<FileIdentity> cr_identity = os.disk().identity("cr");
   std::string is = cr_identity ? forbidden.file(*cr_identity) : std::string();
   if (is.empty()) is = forbidden.place(cr->path);
   if (!is.empty()) {
-    words.refuse(cr_is + " is " + is + ": remove it or make it an empty file of its own");
+    return words.refuse(cr_is + " is " + is + ": remove it or make it an empty file of its own");
   }
   if (cr_identity && !os.disk().open_for_reading("cr")) {
-    words.refuse(cr_is + " cannot be read");
+    return words.refuse(cr_is + " cannot be read");
   }
+  return std::nullopt;
 }
 
 }  // namespace zentorio

@@ -25,7 +25,7 @@ struct PlayTools {
 
 /// Reads the hosts of -S and refuses a play whose tools (GNU parallel and
 /// perl with -S, the simulator where it plays here) are not installed.
-PlayTools check_tools(const PlayOptions& options, OperatingSystem& os, Words& words);
+Step<PlayTools> check_tools(const PlayOptions& options, OperatingSystem& os, Words& words);
 
 /// What the checks before play look at.
 struct BeforePlay {
@@ -36,14 +36,14 @@ struct BeforePlay {
 };
 
 /// Refuses a line that asks for no match or for more than the simulator counts.
-void check_repetitions(const BeforePlay& what, Words& words);
+Stopped check_repetitions(const BeforePlay& what, Words& words);
 
 /// Refuses robot files that are missing, empty, named too long for the
 /// simulator to print, or (sent to hosts) named outside the current directory.
-void check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words);
+Stopped check_robot_files(const BeforePlay& what, FileSystem& disk, Words& words);
 
 /// Refuses cr, every run's standard input, when it is not a regular file of
 /// its own that the simulator can read, or is one of `forbidden`.
-void check_cr(const ForbiddenFiles& forbidden, OperatingSystem& os, Words& words);
+Stopped check_cr(const ForbiddenFiles& forbidden, OperatingSystem& os, Words& words);
 
 }  // namespace zentorio

@@ -9,6 +9,7 @@
 #include "play/batch_reading.h"
 #include "play/dispatcher.h"
 #include "play/journal.h"
+#include "play/play_stop.h"
 #include "play/play_words.h"
 
 namespace zentorio {
@@ -23,8 +24,8 @@ struct PlayInput {
 /// opened) and its journal `journal_path`; refuses the play when either
 /// cannot be read, the batch file has a wrong line or the journal was made for
 /// another batch file.
-PlayInput read_play_input(const std::string& batch_name, std::unique_ptr<ByteSource> batch,
-                          const std::string& journal_path, FileSystem& disk, EventWaiter& waiter,
-                          Words& words);
+Step<PlayInput> read_play_input(const std::string& batch_name, std::unique_ptr<ByteSource> batch,
+                                const std::string& journal_path, FileSystem& disk,
+                                EventWaiter& waiter, Words& words);
 
 }  // namespace zentorio

@@ -93,13 +93,13 @@ bool commit_ready(Loop& loop) {
 
 }  // namespace
 
-LinesPlayed play_lines(const LinesToPlay& lines, PlayTally tally, std::vector<Runner*> places,
-                       OperatingSystem& os, EventWaiter& waiter, ToldPlaces& told,
-                       JournalFile& journal, Words& words) {
+Step<LinesPlayed> play_lines(const LinesToPlay& lines, PlayTally tally, std::vector<Runner*> places,
+                             OperatingSystem& os, EventWaiter& waiter, ToldPlaces& told,
+                             JournalFile& journal, Words& words) {
   Clock& clock = os.clock();
   PlayOrder order = lines.options.in_order ? PlayOrder::batch_order(lines.batch, lines.done)
                                            : PlayOrder::even(lines.batch, lines.done, lines.seed);
-  stop_if_signalled(waiter, words);
+  if (const Stopped stopped = stop_if_signalled(waiter, words)) return *stopped;
   // What reading and ordering a large batch file took is not kept for the play.
   os.release_free_memory();
   tally.started = clock.steady_nanoseconds();
@@ -109,7 +109,8 @@ LinesPlayed play_lines(const LinesToPlay& lines, PlayTally tally, std::vector<Ru
   if (const Status noted =
           journal.append(moment_record(true, {wall_seconds(clock), tally.before}), false);
       !noted) {
-    words.refuse("cannot write " + quoted(lines.journal_path) + ": " + noted.error());
+    words.follow(nullptr);
+    return words.refuse("cannot write " + quoted(lines.journal_path) + ": " + noted.error());
   }
   // From here the journal and the logs are written by the commits' own
   // thread: a place whose run ended gets its next line while the disk syncs.

@@ -37,8 +37,8 @@ struct LinesPlayed {
 
 /// Plays `lines` on `places`, starting from `tally` (before and pending
 /// known), with the journal started already.
-LinesPlayed play_lines(const LinesToPlay& lines, PlayTally tally, std::vector<Runner*> places,
-                       OperatingSystem& os, EventWaiter& waiter, ToldPlaces& told,
-                       JournalFile& journal, Words& words);
+Step<LinesPlayed> play_lines(const LinesToPlay& lines, PlayTally tally, std::vector<Runner*> places,
+                             OperatingSystem& os, EventWaiter& waiter, ToldPlaces& told,
+                             JournalFile& journal, Words& words);
 
 }  // namespace zentorio

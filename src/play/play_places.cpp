@@ -41,8 +41,8 @@ std::optional<int> small_count(const std::string& text) {
 // so that the syncs of the journal and the logs do not write them to disk
 // too. The directory is named after the batch file, so the one a killed
 // play of it left behind goes now (no other player of it runs: see the lock).
-std::string make_scratch(const std::string& batch_name, OperatingSystem& os, Words& words,
-                         std::string& key) {
+Step<std::string> make_scratch(const std::string& batch_name, OperatingSystem& os, Words& words,
+                               std::string& key) {
   std::string parent;
   const std::vector<std::string> candidates = {os.environment_variable("TMPDIR").value_or(""),
                                                "/dev/shm", "/tmp"};
@@ -61,16 +61,16 @@ std::string make_scratch(const std::string& batch_name, OperatingSystem& os, Wor
   }
   const Result<std::string> scratch = os.make_scratch_directory(parent, prefix);
   if (!scratch) {
-    words.refuse("cannot make a working directory in " + parent + ": " + scratch.error());
+    return words.refuse("cannot make a working directory in " + parent + ": " + scratch.error());
   }
   return *scratch;
 }
 
 // How the hosts are reached, what is sent to them and how long they may
 // stay silent.
-RemoteSetup remote_setup(const PlayTools& tools, const PlayOptions& options, const Batch& batch,
-                         const std::string& scratch, const std::string& key, OperatingSystem& os,
-                         Words& words) {
+Step<RemoteSetup> remote_setup(const PlayTools& tools, const PlayOptions& options,
+                               const Batch& batch, const std::string& scratch,
+                               const std::string& key, OperatingSystem& os, Words& words) {
   RemoteSetup setup;
   setup.parallel = tools.parallel;
   setup.scratch = scratch;
@@ -100,8 +100,8 @@ RemoteSetup remote_setup(const PlayTools& tools, const PlayOptions& options, con
   if (const std::optional<std::string> silence = os.environment_variable(HOST_SILENCE)) {
     const std::optional<int> seconds = small_count(*silence);
     if (!seconds) {
-      words.refuse(std::string(HOST_SILENCE) + " takes a number of seconds (1 to 3600), not " +
-                   quoted(*silence));
+      return words.refuse(std::string(HOST_SILENCE) +
+                          " takes a number of seconds (1 to 3600), not " + quoted(*silence));
     }
     setup.silence_seconds = *seconds;
   }
@@ -126,8 +126,9 @@ std::vector<Runner*> PlayPlaces::runners() const {
   return runners;
 }
 
-PlayPlaces set_up_places(const PlayTools& tools, const PlayOptions& options, const Batch& batch,
-                         OperatingSystem& os, RunnerMaker& makers, Words& words) {
+Step<PlayPlaces> set_up_places(const PlayTools& tools, const PlayOptions& options,
+                               const Batch& batch, OperatingSystem& os, RunnerMaker& makers,
+                               Words& words) {
   PlayPlaces made(os);
   const std::optional<int> jobs = options.jobs;
   if (tools.plays_here) {
@@ -141,10 +142,13 @@ PlayPlaces set_up_places(const PlayTools& tools, const PlayOptions& options, con
     return made;
   }
   std::string key;
-  made.scratch = make_scratch(options.batch, os, words, key);
-  const RemoteSetup setup = remote_setup(tools, options, batch, made.scratch, key, os, words);
+  Step<std::string> scratch = make_scratch(options.batch, os, words, key);
+  if (!scratch) return scratch.stop();
+  made.scratch = std::move(*scratch);
+  const Step<RemoteSetup> setup = remote_setup(tools, options, batch, made.scratch, key, os, words);
+  if (!setup) return setup.stop();
   for (std::size_t i = 0; i < tools.hosts->hosts.size(); ++i) {
-    made.places.push_back(makers.host(os.disk(), tools.hosts->hosts[i], i + 1, setup,
+    made.places.push_back(makers.host(os.disk(), tools.hosts->hosts[i], i + 1, *setup,
                                       os.clock().steady_nanoseconds()));
   }
   return made;

@@ -36,9 +36,10 @@ class PlayPlaces {
   OperatingSystem* os_;
 };
 
-/// Sets up the places of a play of `batch` found by `tools`; refuses the play
+/// Sets up the places of a play of `batch` found by `tools`; ends the play, refused,
 /// when the scratch directory cannot be made or the hosts' settings are wrong.
-PlayPlaces set_up_places(const PlayTools& tools, const PlayOptions& options, const Batch& batch,
-                         OperatingSystem& os, RunnerMaker& makers, Words& words);
+Step<PlayPlaces> set_up_places(const PlayTools& tools, const PlayOptions& options,
+                               const Batch& batch, OperatingSystem& os, RunnerMaker& makers,
+                               Words& words);
 
 }  // namespace zentorio

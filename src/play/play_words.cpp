@@ -44,9 +44,9 @@ void Words::err(std::string_view line) {
   os_.write_standard_error("zentorio-play: " + std::string(line) + "\n");
 }
 
-void Words::refuse(std::string_view message) {
+PlayStop Words::refuse(std::string_view message) {
   err(message);
-  throw PlayStop{NOTHING_PLAYED};
+  return PlayStop{NOTHING_PLAYED};
 }
 
 void Words::progress(const std::string& text) {
@@ -57,11 +57,12 @@ void Words::clear_progress() {
   if (progress_) os_.write_standard_error(progress_->clear());
 }
 
-void stop_if_signalled(EventWaiter& waiter, Words& words) {
+Stopped stop_if_signalled(EventWaiter& waiter, Words& words) {
   if (const int signal = waiter.stop_signal(); signal != 0) {
     words.err("interrupted; the same command plays the lines left");
-    throw PlayStop{128 + signal};
+    return PlayStop{128 + signal};
   }
+  return std::nullopt;
 }
 
 }  // namespace zentorio

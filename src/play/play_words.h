@@ -1,5 +1,5 @@
 // The player's words: where its results and messages go, how it names files
-// and lines in them, and how a step ends the play once it has said why.
+// and lines in them, and the refusal that ends a play once it is said.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "play/batch.h"
 #include "play/dispatcher.h"
 #include "play/play_progress.h"
+#include "play/play_stop.h"
 
 namespace zentorio {
 
@@ -22,11 +23,6 @@ constexpr int NOTHING_PLAYED = 2;
 /// Of the lines naming a robot, so many are listed in a message (the batch
 /// keeps one more, for the "...").
 constexpr std::size_t LINES_LISTED = FIRST_LINES_KEPT - 1;
-
-/// Ends the play with `code`, its message written already.
-struct PlayStop {
-  int code;
-};
 
 /// A name in a message: quoted, with what a terminal must not see shown safely.
 std::string quoted(std::string_view name);
@@ -49,8 +45,8 @@ class Words {
   bool out(std::string_view text);
   /// Writes one message line on standard error, after the program's name.
   void err(std::string_view line);
-  /// Writes `message` and ends the play with exit status 2: nothing was played.
-  [[noreturn]] void refuse(std::string_view message);
+  /// Writes `message`; the play's end with exit status 2: nothing was played.
+  PlayStop refuse(std::string_view message);
   /// Writes the progress line's change, if any.
   void progress(const std::string& text);
   /// Takes the progress line off the terminal.
@@ -63,8 +59,8 @@ class Words {
   PlayProgress* progress_ = nullptr;
 };
 
-/// Ends the play when a stop signal came during a step that does not wait
+/// The play's end when a stop signal came during a step that does not wait
 /// (reading or ordering a large batch file), as soon as the step gives back.
-void stop_if_signalled(EventWaiter& waiter, Words& words);
+Stopped stop_if_signalled(EventWaiter& waiter, Words& words);
 
 }  // namespace zentorio

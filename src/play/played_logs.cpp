@@ -20,35 +20,37 @@ std::string not_regular(const LogNamed& log, TargetKind kind) {
 
 // Why the log could not be opened. Asked by name after the fact, for the
 // message only: nothing is played either way.
-[[noreturn]] void refuse_unopened(const LogNamed& log, OperatingSystem& os, Words& words) {
+PlayStop refuse_unopened(const LogNamed& log, OperatingSystem& os, Words& words) {
   const std::optional<PathTarget> target = os.path_target(log.name, true);
   if (!target) {
-    words.refuse("cannot write " + log.which +
-                 ": a directory on its way is missing, or its links go round");
+    return words.refuse("cannot write " + log.which +
+                        ": a directory on its way is missing, or its links go round");
   }
   if (target->kind != TargetKind::missing && target->kind != TargetKind::regular) {
-    words.refuse(not_regular(log, target->kind));
+    return words.refuse(not_regular(log, target->kind));
   }
-  words.refuse("cannot write " + log.which);
+  return words.refuse("cannot write " + log.which);
 }
 
 // A log not there yet: it is made after the compile check, where its name
 // leads; that place must be none of the play's files, in a directory the
 // player may write.
-void check_place(const LogNamed& log, const ForbiddenFiles& forbidden, OperatingSystem& os,
-                 Words& words) {
+Stopped check_place(const LogNamed& log, const ForbiddenFiles& forbidden, OperatingSystem& os,
+                    Words& words) {
   const std::optional<PathTarget> target = os.path_target(log.name, true);
   if (!target) {
-    words.refuse("cannot write " + log.which +
-                 ": a directory on its way is missing, or its links go round");
+    return words.refuse("cannot write " + log.which +
+                        ": a directory on its way is missing, or its links go round");
   }
   if (const std::string is = forbidden.place(target->path); !is.empty()) {
-    words.refuse(log.which + (target->through_link ? " leads, through a link, to " : " is ") + is +
-                 ": it is not played");
+    return words.refuse(log.which +
+                        (target->through_link ? " leads, through a link, to " : " is ") + is +
+                        ": it is not played");
   }
   if (!os.is_writable_directory(target->path.substr(0, target->path.rfind('/') + 1))) {
-    words.refuse("cannot write " + log.which);
+    return words.refuse("cannot write " + log.which);
   }
+  return std::nullopt;
 }
 
 // Whether the log holds a simulator run: a line that starts with "Match ".
@@ -67,8 +69,8 @@ bool holds_runs(LockableFile& file) {
 
 }  // namespace
 
-void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool create,
-                      PlayedLogs& logs, OperatingSystem& os, Words& words) {
+Stopped open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool create,
+                         PlayedLogs& logs, OperatingSystem& os, Words& words) {
   logs.opened.resize(batch.logs().size());
   for (std::uint32_t number = 0; number < batch.logs().size(); ++number) {
     if (logs.opened[number]) continue;
@@ -77,15 +79,15 @@ void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool 
                                                  " of line " + std::to_string(line)};
     LockOpening opening = os.open_to_lock(log.name, create);
     if (opening.missing) {
-      check_place(log, forbidden, os, words);
+      if (const Stopped stopped = check_place(log, forbidden, os, words)) return stopped;
       continue;
     }
     if (!opening.file) {
-      refuse_unopened(log, os, words);
+      return refuse_unopened(log, os, words);
     }
     const OpenFileFacts& facts = opening.file->facts();
     if (facts.kind != TargetKind::regular) {
-      words.refuse(not_regular(log, facts.kind));
+      return words.refuse(not_regular(log, facts.kind));
     }
     if (logs.locked_ids.count(facts.identity)) {
       logs.opened[number] = true;  // another name of a log locked already
@@ -94,18 +96,19 @@ void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool 
     if (const std::string is = forbidden.file(facts.identity); !is.empty()) {
       // Whether the name is a link only changes the words.
       const std::optional<PathTarget> target = os.path_target(log.name, true);
-      words.refuse(log.which +
-                   (target && target->through_link ? " leads, through a link, to " : " is ") + is +
-                   ": it is not played");
+      return words.refuse(
+          log.which + (target && target->through_link ? " leads, through a link, to " : " is ") +
+          is + ": it is not played");
     }
     if (opening.file->lock() == LockOutcome::held) {
-      words.refuse("the log " + quoted(log.name) + " (line " + std::to_string(line) +
-                   ") is being played by another zentorio-play");
+      return words.refuse("the log " + quoted(log.name) + " (line " + std::to_string(line) +
+                          ") is being played by another zentorio-play");
     }
     logs.locked_ids.insert(facts.identity);
     logs.locked.push_back({log.name, std::move(opening.file)});
     logs.opened[number] = true;
   }
+  return std::nullopt;
 }
 
 void tell_runs_already_there(const PlayedLogs& logs, Words& words) {

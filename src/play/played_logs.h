@@ -32,12 +32,12 @@ struct PlayedLogs {
 };
 
 /// Opens and locks the logs of `batch` not opened yet: those there, or with
-/// `create` every one, made empty where missing. Refuses the play when one is
-/// not a regular file, is one of `forbidden`, cannot be written or is held by
-/// another player; without `create`, also when a missing one would be made
-/// where it cannot be, or at one of `forbidden`.
-void open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool create,
-                      PlayedLogs& logs, OperatingSystem& os, Words& words);
+/// `create` every one, made empty where missing. Ends the play (refused) when
+/// one is not a regular file, is one of `forbidden`, cannot be written or is
+/// held by another player; without `create`, also when a missing one would be
+/// made where it cannot be, or at one of `forbidden`.
+Stopped open_played_logs(const Batch& batch, const ForbiddenFiles& forbidden, bool create,
+                         PlayedLogs& logs, OperatingSystem& os, Words& words);
 
 /// Says of each log in `logs` that held a simulator run when it was opened
 /// that this play appends after it, and that the standings will count both:

@@ -16,13 +16,14 @@
 namespace zentorio {
 
 /// Undoes the appends of `open_intents` that a kill cut, and returns the
-/// lines whose runs it left whole; refuses the play when a log cannot be
+/// lines whose runs it left whole; ends the play, refused, when a log cannot be
 /// cut back or holds bytes after the cut that the player did not append.
-std::vector<std::size_t> recover(const Batch& batch, const std::vector<Intent>& open_intents,
-                                 const std::string& batch_name, FileSystem& disk, Words& words);
+Step<std::vector<std::size_t>> recover(const Batch& batch, const std::vector<Intent>& open_intents,
+                                       const std::string& batch_name, FileSystem& disk,
+                                       Words& words);
 
 /// Makes cr, the simulator's input, when it is missing.
-void create_cr(FileSystem& disk, Words& words);
+Stopped create_cr(FileSystem& disk, Words& words);
 
 /// What the journal starts from.
 struct JournalStart {
@@ -32,7 +33,7 @@ struct JournalStart {
 };
 
 /// Puts the journal of `start` in place and returns it, open to append.
-std::unique_ptr<JournalFile> start_journal(const JournalStart& start, FileSystem& disk,
-                                           Words& words);
+Step<std::unique_ptr<JournalFile>> start_journal(const JournalStart& start, FileSystem& disk,
+                                                 Words& words);
 
 }  // namespace zentorio

@@ -5,6 +5,9 @@
 // - The platform layer and the player (the disk's appending, renaming and
 //   removing, scratch directories, children, the journal, the commit, the
 //   recovery) return a Status or a Result, with a reason a user can act on.
+//   A step of the player that ends the play says why in the player's words
+//   and gives back the exit status to end with (play/play_stop.h), which its
+//   caller hands on; nothing is thrown for it.
 // - The text layer's readers and writers, and the byte sources and sinks
 //   under them, throw RunTimeError (program_exit.h): the utilities' run-time
 //   errors are specified by number, and main turns one into its message and
