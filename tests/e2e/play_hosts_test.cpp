@@ -259,48 +259,51 @@ TEST(PlayHosts, AHostThatLosesARobotFileLeavesThePlayNamedByTheSimulatorsLine) {
 // beta stops answering while its runs wait: it leaves the play once it has
 // said nothing for ZENTORIO_PLAY_HOST_SILENCE seconds, and its lines are
 // played on alpha, whether --timeout ends its runs first or not.
-TEST(PlayHosts, AHostThatHangsLeavesThePlayWithOrWithoutTimeout) {
-  for (const bool timeout : {false, true}) {
-    SCOPED_TRACE(timeout ? "with --timeout" : "without --timeout");
-    TempDir dir;
-    write_robots(dir);
-    const std::string batch = create_batch(dir, 3, 2);  // 20 lines
-    make_dir(dir / "hosts");
-    make_dir(dir / "hold");
-    ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
-    const Environment env = hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
-                                                    {"STAND_IN_HOLD_FOR", "*"},
-                                                    {"ZENTORIO_PLAY_HOST_SILENCE", "6"}});
-    std::vector<std::string> args = {"-S", "2/alpha,2/beta"};
-    if (timeout) args.insert(args.end(), {"--timeout", "3"});
-    std::vector<pid_t> stopped;
-    {
-      BackgroundPlayer player(dir, args, player_environment(dir, env));
-      ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") >= 4; }));
-      const std::vector<std::string> work = work_directories(dir, "beta");
-      ASSERT_EQ(work.size(), 1u);
-      for (const std::string& place : {dir / "hosts/beta", dir / ("hosts/beta/" + work[0])}) {
-        for (const pid_t pid : processes_in(place)) {
-          ::kill(pid, SIGSTOP);
-          stopped.push_back(pid);
-        }
+// Each way waits out the host's silence: a test of its own each, so that
+// ctest can run the two side by side.
+void a_host_hangs(bool timeout) {
+  TempDir dir;
+  write_robots(dir);
+  const std::string batch = create_batch(dir, 3, 2);  // 20 lines
+  make_dir(dir / "hosts");
+  make_dir(dir / "hold");
+  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  const Environment env = hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
+                                                  {"STAND_IN_HOLD_FOR", "*"},
+                                                  {"ZENTORIO_PLAY_HOST_SILENCE", "6"}});
+  std::vector<std::string> args = {"-S", "2/alpha,2/beta"};
+  if (timeout) args.insert(args.end(), {"--timeout", "3"});
+  std::vector<pid_t> stopped;
+  {
+    BackgroundPlayer player(dir, args, player_environment(dir, env));
+    ASSERT_TRUE(eventually([&] { return count_entries(dir / "hold", "started.") >= 4; }));
+    const std::vector<std::string> work = work_directories(dir, "beta");
+    ASSERT_EQ(work.size(), 1u);
+    for (const std::string& place : {dir / "hosts/beta", dir / ("hosts/beta/" + work[0])}) {
+      for (const pid_t pid : processes_in(place)) {
+        ::kill(pid, SIGSTOP);
+        stopped.push_back(pid);
       }
-      ASSERT_FALSE(stopped.empty());
-      open_gate(dir);
-      EXPECT_EQ(player.wait(), 0);
-      for (const pid_t pid : stopped) ::kill(pid, SIGKILL);
     }
-    const std::string said = read_file(dir / "player.out");
-    EXPECT_NE(said.find("zentorio-play: host beta is out of the play (it did not answer for 6 s); "
-                        "its lines go to the other machines\n"),
-              std::string::npos)
-        << said;
-    EXPECT_NE(said.find("zentorio-play: start: 20 lines played, 0 failed"), std::string::npos)
-        << said;
-    EXPECT_EQ(said.find("line "), std::string::npos) << "no line failed:\n" << said;
-    EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
+    ASSERT_FALSE(stopped.empty());
+    open_gate(dir);
+    EXPECT_EQ(player.wait(), 0);
+    for (const pid_t pid : stopped) ::kill(pid, SIGKILL);
   }
+  const std::string said = read_file(dir / "player.out");
+  EXPECT_NE(said.find("zentorio-play: host beta is out of the play (it did not answer for 6 s); "
+                      "its lines go to the other machines\n"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("zentorio-play: start: 20 lines played, 0 failed"), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find("line "), std::string::npos) << "no line failed:\n" << said;
+  EXPECT_EQ(runs_of(read_file(dir / "crobots.log")), runs_of(played_by_shell(batch)));
 }
+
+TEST(PlayHosts, AHostThatHangsLeavesThePlayWithoutTimeout) { a_host_hangs(false); }
+
+TEST(PlayHosts, AHostThatHangsLeavesThePlayWithTimeout) { a_host_hangs(true); }
 
 TEST(PlayHosts, AResultNamedOutsideThePlaysDirectoryIsNeitherReadNorRemoved) {
   TempDir dir;
