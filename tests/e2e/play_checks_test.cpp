@@ -485,8 +485,7 @@ TEST(PlayChecks, ALogThatIsNoLongerARegularFileStopsThePlay) {
     TempDir dir;
     write_robots(dir);
     write_file(dir / "start", batch);
-    make_dir(dir / "hold");
-    ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(make_gate(dir));
     BackgroundPlayer player(
         dir, {"-j", "1"},
         player_environment(dir, {{"STAND_IN_HOLD", dir / "hold"}, {"STAND_IN_HOLD_FOR", "*"}}));
@@ -519,8 +518,7 @@ TEST(PlayChecks, ALogThatIsNoLongerARegularFileStopsThePlay) {
 TEST(PlayChecks, ALogBeingPlayedIsNotPlayedBySecondPlayer) {
   TempDir dir;
   write_robots(dir);
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   write_file(dir / "first", GOOD);
   write_file(dir / "second", "crobots -m2 -l1000 gamma.r delta.r <cr >>crobots.log\n");
   BackgroundPlayer first(

@@ -60,8 +60,7 @@ TEST(PlayHosts, AHostThatDiesDuringThePlayGivesItsLinesBack) {
   const std::string batch = create_batch(dir, 3, 2);  // 20 lines; epsilon.r plays in 10
   make_dir(dir / "hosts");
   make_dir(dir / "hosts/beta");
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   // On beta every run waits on the gate; the test then takes beta down and
   // opens the gate: the runs there end, and beta's ssh fails under them.
   Environment env =
@@ -131,8 +130,7 @@ TEST(PlayHosts, TheWorkDirectoriesOfAKilledPlayGoAtTheNextPlay) {
   write_robots(dir);
   create_batch(dir, 2, 2);
   make_dir(dir / "hosts");
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   std::vector<std::string> during;
   {
     BackgroundPlayer player(
@@ -223,8 +221,7 @@ TEST(PlayHosts, AHostThatLosesARobotFileLeavesThePlayNamedByTheSimulatorsLine) {
   write_robots(dir);
   const std::string batch = create_batch(dir, 3, 2);  // 20 lines
   make_dir(dir / "hosts");
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   const Environment env = hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
                                                   {"STAND_IN_HOLD_FOR", "*"},
                                                   {"STAND_IN_SAYS_NOT_FOUND", "1"}});
@@ -266,8 +263,7 @@ void a_host_hangs(bool timeout) {
   write_robots(dir);
   const std::string batch = create_batch(dir, 3, 2);  // 20 lines
   make_dir(dir / "hosts");
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   const Environment env = hosts_environment(dir, {{"STAND_IN_HOLD", dir / "hold"},
                                                   {"STAND_IN_HOLD_FOR", "*"},
                                                   {"ZENTORIO_PLAY_HOST_SILENCE", "6"}});

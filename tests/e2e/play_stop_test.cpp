@@ -27,8 +27,7 @@ TEST(PlayStop, AStopSignalToThePlayerAloneEndsItsRunsAndTheNextPlayGoesOn) {
     TempDir dir;
     write_robots(dir);
     write_file(dir / "start", batch);
-    make_dir(dir / "hold");
-    ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(make_gate(dir));
     {
       // Every run of epsilon.r waits; the others play.
       BackgroundPlayer player(dir, {"-j", "3"},
@@ -59,8 +58,7 @@ TEST(PlayStop, UnderNohupAHangUpDoesNotStopThePlay) {
   TempDir dir;
   write_robots(dir);
   write_file(dir / "start", "crobots -m2 -l1000 alpha.r epsilon.r <cr >>crobots.log\n");
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   ProcessOptions options;
   options.cwd = dir.path();
   options.args = {"-c", "trap '' HUP; exec " + binary_path("zentorio-play")};
@@ -77,8 +75,7 @@ TEST(PlayStop, UnderNohupAHangUpDoesNotStopThePlay) {
 TEST(PlayStop, ARunThatTakesTooLongFailsAndIsNotAppended) {
   TempDir dir;
   write_robots(dir);
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   write_file(dir / "start",
              "crobots -m2 -l1000 alpha.r beta.r <cr >>crobots.log\n"
              "crobots -m2 -l1000 alpha.r gamma.r <cr >>crobots.log\n");
@@ -97,8 +94,7 @@ TEST(PlayStop, ARunThatTakesTooLongFailsAndIsNotAppended) {
 TEST(PlayStop, StatusTellsHowFarAPlayIsWhileItRunsAndAfter) {
   TempDir dir;
   write_robots(dir);
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   create_batch(dir, 2, 2);  // 15 lines; epsilon.r plays in 5
   {
     BackgroundPlayer player(dir, {"-j", "5"},

@@ -111,8 +111,7 @@ TEST(Play, KilledAtAnyMomentAndStartedAgainEveryRunIsInTheLogOnce) {
     write_robots(dir);
     write_file(dir / "start", batch);
     write_file(dir / "crobots.log", "kept\n");
-    make_dir(dir / "hold");
-    ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(make_gate(dir));
     Environment env = player_environment(dir);
     if (!m.hold_for.empty()) {
       env.emplace_back("STAND_IN_HOLD", dir / "hold");

@@ -18,8 +18,7 @@ TEST(PlayPty, ProgressIsDrawnInPlaceAndCtrlCEndsThePlay) {
   TempDir dir;
   write_robots(dir);
   create_batch(dir, 2, 2);  // 15 lines; the 5 of epsilon.r wait
-  make_dir(dir / "hold");
-  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+  ASSERT_NO_FATAL_FAILURE(make_gate(dir));
   std::string command = "exec env";
   for (const auto& [name, value] : player_environment(
            dir, {{"STAND_IN_HOLD", dir / "hold"}, {"STAND_IN_HOLD_FOR", "epsilon.r"}})) {

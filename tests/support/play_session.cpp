@@ -65,6 +65,11 @@ ProcessResult play(const TempDir& dir, std::vector<std::string> args, Environmen
 
 void make_dir(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
 
+void make_gate(const TempDir& dir) {
+  make_dir(dir / "hold");
+  ASSERT_EQ(::mkfifo((dir / "hold/gate").c_str(), 0644), 0);
+}
+
 void open_gate(const TempDir& dir) {
   const int writer = ::open((dir / "hold/gate").c_str(), O_WRONLY);
   ASSERT_GE(writer, 0);

@@ -64,6 +64,10 @@ std::size_t count_entries(const std::string& directory, const std::string& prefi
 /// Makes a directory (mode 0755), failing the test when it cannot.
 void make_dir(const std::string& path);
 
+/// Makes DIR/hold and the gate DIR/hold/gate of STAND_IN_HOLD in it, shut:
+/// the runs it holds wait on it until open_gate.
+void make_gate(const TempDir& dir);
+
 /// Opens the gate DIR/hold/gate of STAND_IN_HOLD for good: the runs waiting
 /// read to its end, and those to come find a plain file in its place.
 void open_gate(const TempDir& dir);
