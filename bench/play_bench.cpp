@@ -73,17 +73,7 @@ std::string recorded_run() {
 std::string prepare(const BenchContext& context, const std::string& name,
                     const std::vector<std::string>& lines) {
   const std::string dir = context.scratch_dir + "/" + name;
-  ::mkdir(dir.c_str(), 0755);
-  ::mkdir((dir + "/bin").c_str(), 0755);
-  ::symlink((context.build_dir + "/bench/simulator_stand_in").c_str(),
-            (dir + "/bin/crobots").c_str());
-  for (int r = 1; r <= 60; ++r) {
-    char robot[32];
-    std::snprintf(robot, sizeof robot, "/r%02d.r", r);
-    write_text_file(dir + robot, "");
-  }
-  write_text_file(dir + "/cr", "");
-  write_text_file(dir + "/run.txt", recorded_run());
+  make_play_directory(context, dir, recorded_run());
   std::string batch;
   std::string commands;
   std::string jobs;
